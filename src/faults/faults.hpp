@@ -1,0 +1,83 @@
+// Arithmetic faults, exit statuses and the texts of the failure paths.
+#pragma once
+
+namespace rotchamp {
+
+// Exit statuses of a run.
+inline constexpr int EXIT_COMPLETE = 0;          // complete run
+inline constexpr int EXIT_WRITE_ERROR = 1;       // rot.lst could not be written
+inline constexpr int EXIT_TOO_MANY_IMAGES = 2;   // image count beyond what the list can count
+inline constexpr int EXIT_ARITHMETIC_FAULT = 3;  // trapped arithmetic fault
+inline constexpr int EXIT_USAGE = 255;           // started without arguments
+
+// Fault numbers, in the order of FAULT_NAMES. Only the first three
+// trapped ones stop a run; underflow, inexact results and denormal operands
+// are masked and never reported.
+inline constexpr int FAULT_DOMAIN = 1;
+inline constexpr int FAULT_DENORMAL = 2;
+inline constexpr int FAULT_DIVIDE_BY_ZERO = 3;
+inline constexpr int FAULT_OVERFLOW = 4;
+inline constexpr int FAULT_UNDERFLOW = 5;
+inline constexpr int FAULT_INEXACT = 6;
+inline constexpr int FAULT_STACK = 7;
+
+// Indexed by fault number; entry 0 is unused.
+inline constexpr const char* FAULT_NAMES[] = {
+    "",
+    "Domain",
+    "Denormal",
+    "Divide by 0",
+    "Overflow",
+    "Underflow",
+    "Partial loss of precision",
+    "Stack fault",
+};
+
+// Thrown by the checked operations when a trapped fault happens; run_main
+// catches it, so open files are cleaned up on the way out.
+struct ArithmeticFault {
+  int number;
+};
+
+// Sets round-to-nearest and clears the floating-point status flags. The three
+// trapped faults are detected by the checked operations below, not by
+// hardware traps, so the behaviour is the same on every platform.
+void arm_arithmetic_traps();
+
+[[noreturn]] void raise_arithmetic_fault(int number);
+
+// Flushes standard output (nothing already printed is lost), writes
+// "Floating point error: <name>." and "Abnormal program termination" to
+// standard error and returns the exit status of a faulted run.
+int report_arithmetic_fault(int number);
+
+// Writes the refusal of an image count the list cannot count to standard
+// error and returns its exit status.
+int report_too_many_images();
+
+// Tells on standard error that rot.lst could not be created at path, for
+// the given reason, and that the list goes to the screen instead.
+void report_list_on_screen(const char* path, const char* reason);
+
+// Writes "Erreur d'ecriture de <path> : <reason>" to standard error and
+// returns the exit status of a run whose list file could not be written.
+int report_write_error(const char* path, const char* reason);
+
+// Checked operations on extended-precision values. Each one gives the IEEE
+// result, or raises the fault the arithmetic unit would trap on:
+// 0/0, inf/inf, inf*0 and inf-inf are "Domain"; a non-zero finite value
+// divided by 0 is "Divide by 0". Quiet NaN operands pass through silently.
+long double checked_divide(long double dividend, long double divisor);
+long double checked_multiply(long double a, long double b);
+long double checked_add(long double a, long double b);
+
+// Rounds once to a 32-bit real. A finite value beyond the 32-bit range is
+// "Overflow"; a value too small becomes the nearest 32-bit value (possibly 0)
+// without any fault. Infinities and NaNs are stored as they are.
+float store_float(long double value);
+
+// The cosine of an angle in radians. Arguments that are infinite, NaN or of
+// magnitude 2^53 or more are outside the cosine's range: "Domain".
+double checked_cosine(double radians);
+
+}  // namespace rotchamp

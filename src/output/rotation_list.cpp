@@ -1,0 +1,175 @@
+#include "output/rotation_list.hpp"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "faults/faults.hpp"
+#include "output/three_digits.hpp"
+#include "platform/platform.hpp"
+
+namespace rotchamp {
+
+bool image_count_too_large(const ObservationParams& params) { return params.image_count > MAX_IMAGE_COUNT; }
+
+std::uint32_t list_line_count(const ObservationParams& params) {
+  // A rate of 0 or less (or NaN) would never advance the per-second count:
+  // no lines. The count is compared as a real, so 10.5 gives 11 lines.
+  if (!(params.images_per_second > 0) || !(params.image_count > 0)) return 0;
+  return static_cast<std::uint32_t>(std::ceil(params.image_count));
+}
+
+namespace {
+
+// Lines are gathered here and written in large blocks.
+struct ListSink {
+  std::FILE* stream = nullptr;
+  char buffer[1 << 16];
+  std::size_t used = 0;
+  int error = 0;  // errno of the first failed write, 0 while none failed
+};
+
+// Room for one line of either form: two centres and an angle of up to 48
+// characters each in the screen form, spaces and the line break.
+constexpr std::size_t LONGEST_LINE = 160;
+
+void drain(ListSink& sink) {
+  if (sink.used > 0 && sink.error == 0 && std::fwrite(sink.buffer, 1, sink.used, sink.stream) != sink.used) {
+    sink.error = errno != 0 ? errno : EIO;
+  }
+  sink.used = 0;
+}
+
+// Writes one line per image; line_end(out, angle) writes the angle field and
+// the line break. Each sum is carried in long double and stored as float.
+template <typename AngleField>
+void produce_lines(const ObservationParams& params, const RotationResult& result, const std::string& centre,
+                   ListSink& sink, AngleField angle_field) {
+  float angle = result.start_angle;  // degrees
+  const std::uint32_t lines = list_line_count(params);
+  for (std::uint32_t k = 0; k < lines; ++k) {
+    if (sizeof sink.buffer - sink.used < LONGEST_LINE) drain(sink);
+    char* out = sink.buffer + sink.used;
+    std::memcpy(out, centre.data(), centre.size());
+    out = angle_field(out + centre.size(), angle);
+    sink.used = static_cast<std::size_t>(out - sink.buffer);
+    angle = store_float(checked_add(angle, result.angle_per_image));
+  }
+  drain(sink);
+}
+
+char* write_fixed(char* out, float value, int precision) {
+  return std::to_chars(out, out + 48, static_cast<double>(value), std::chars_format::fixed, precision).ptr;
+}
+
+void write_screen_list(const ObservationParams& params, const RotationResult& result) {
+  char text[2 * 48 + 2];
+  char* end = write_fixed(text, params.center_x, 1);
+  *end++ = ' ';
+  end = write_fixed(end, params.center_y, 1);
+  *end++ = ' ';
+  const std::string centre(text, end);
+
+  ListSink sink;
+  sink.stream = stdout;
+  try {
+    produce_lines(params, result, centre, sink, [](char* out, float angle) {
+      out = write_fixed(out, angle, 3);
+      *out++ = '\n';  // the console's line break
+      return out;
+    });
+  } catch (const ArithmeticFault&) {
+    drain(sink);  // the lines produced before the fault stay shown
+    throw;
+  }
+}
+
+// The temporary file beside rot.lst; removed unless it replaced rot.lst.
+struct TemporaryList {
+  std::string path;
+  std::FILE* stream = nullptr;
+  bool replaced = false;
+
+  TemporaryList() = default;
+  TemporaryList(const TemporaryList&) = delete;
+  TemporaryList& operator=(const TemporaryList&) = delete;
+  ~TemporaryList() {
+    if (stream != nullptr) std::fclose(stream);
+    if (!replaced && !path.empty()) std::remove(path.c_str());
+  }
+};
+
+// Creates a temporary file in the directory of list_path, with a name no
+// other file has. Returns false with errno set when none can be created.
+bool open_temporary(const std::string& list_path, TemporaryList& temporary) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate =
+        list_path + "." + std::to_string(process_number()) + "-" + std::to_string(attempt) + ".tmp";
+    std::FILE* stream = create_new_file(candidate);
+    if (stream != nullptr) {
+      temporary.path = candidate;
+      temporary.stream = stream;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+// Writes the list into the temporary file, puts it on disk and renames it
+// over rot.lst. Returns 0, or the errno of the step that failed.
+int write_list_file(const ObservationParams& params, const RotationResult& result, const std::string& path,
+                    TemporaryList& temporary) {
+  char text[2 * THREE_DIGITS_MAX + 2];
+  char* end = write_three_digits(text, params.center_x);
+  *end++ = ' ';
+  end = write_three_digits(end, params.center_y);
+  *end++ = ' ';
+  const std::string centre(text, end);
+
+  ListSink sink;
+  sink.stream = temporary.stream;
+  produce_lines(params, result, centre, sink, [](char* out, float angle) {
+    out = write_three_digits(out, angle);
+    *out++ = '\r';  // the list file always ends its lines with CR LF
+    *out++ = '\n';
+    return out;
+  });
+  if (sink.error != 0) return sink.error;
+  auto failure = [] { return errno != 0 ? errno : EIO; };
+  errno = 0;
+  if (!sync_file(temporary.stream)) return failure();
+  std::FILE* stream = temporary.stream;
+  temporary.stream = nullptr;
+  if (std::fclose(stream) != 0) return failure();
+  if (!replace_file(temporary.path, path)) return failure();
+  temporary.replaced = true;
+  return 0;
+}
+
+}  // namespace
+
+int emit_rotation_list(const ObservationParams& params, const RotationResult& result) {
+  const std::string path = list_file_path(params.work_dir);
+  if (params.screen_only) {
+    write_screen_list(params, result);
+    return EXIT_COMPLETE;
+  }
+
+  TemporaryList temporary;
+  if (!open_temporary(path, temporary)) {
+    report_list_on_screen(path.c_str(), std::strerror(errno));
+    write_screen_list(params, result);
+    return EXIT_COMPLETE;
+  }
+  if (int error = write_list_file(params, result, path, temporary); error != 0) {
+    return report_write_error(path.c_str(), std::strerror(error));
+  }
+  std::fputs("Fichier rot.lst genere, utilisez la commande Iris : file_rot\n\n", stdout);
+  return EXIT_COMPLETE;
+}
+
+}  // namespace rotchamp

@@ -1,0 +1,35 @@
+// The rotation list: one line per image, to rot.lst or to the screen.
+#pragma once
+
+#include <cstdint>
+
+#include "params/params.hpp"
+#include "rotation/rotation.hpp"
+
+namespace rotchamp {
+
+// The largest image count the list can count: beyond 2^24 a 32-bit count
+// no longer grows by one.
+inline constexpr float MAX_IMAGE_COUNT = 16777216.0f;
+
+// True for an image count above MAX_IMAGE_COUNT (+INF included); the run
+// refuses such a count before computing anything.
+bool image_count_too_large(const ObservationParams& params);
+
+// Lines in the list: the smallest whole number not below image_count, or
+// none when image_count is 0 or less, or images_per_second is not above 0
+// (negative or NaN). image_count must not be too large.
+std::uint32_t list_line_count(const ObservationParams& params);
+
+// Writes the list. Line j (from 0) carries the centre and the angle
+// start_angle + j additions of angle_per_image, each sum rounded to a 32-bit
+// real. The file form writes "<x> <y> <angle>" in the three-digit form with
+// CR LF line ends, through a temporary file that replaces rot.lst only when
+// completely written and synced, then prints the closing message. The screen
+// form (screen_only, or when the file cannot be created) writes
+// "%.1f %.1f %.3f" lines to standard output. Returns the exit status: 0, or
+// EXIT_WRITE_ERROR when the file could not be written (the previous rot.lst
+// is then left as it was). An overflowing angle raises "Overflow".
+int emit_rotation_list(const ObservationParams& params, const RotationResult& result);
+
+}  // namespace rotchamp

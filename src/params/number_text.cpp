@@ -1,0 +1,117 @@
+// Conversion of value texts (arguments and answers) into numbers.
+//
+// The grammar is scanned here by hand: the library parsers also accept
+// hexadecimal forms, "inf", "nan", "infinity" and lower case, which a value
+// text must not. Only the validated digits reach the correctly rounding
+// library conversion.
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "faults/faults.hpp"
+#include "params/params.hpp"
+
+namespace rotchamp {
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// White space as the C locale defines it.
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Decimal exponents beyond these bounds give an infinity or a zero in the
+// extended format, whatever the digits (the largest extended value is about
+// 1.19e4932, the smallest subnormal about 3.6e-4951).
+constexpr std::int64_t LARGEST_DECIMAL_EXPONENT = 4933;
+constexpr std::int64_t SMALLEST_DECIMAL_EXPONENT = -4960;
+// Exponent digits are read up to this magnitude; more cannot change the result.
+constexpr std::int64_t EXPONENT_CAP = 1'000'000'000;
+
+long double signed_value(bool negative, long double magnitude) {
+  return negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+long double convert_number(std::string_view text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && is_blank(text[i])) ++i;
+
+  bool negative = false;
+  bool has_sign = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    has_sign = true;
+    ++i;
+  }
+  if (has_sign) {
+    std::string_view rest = text.substr(i);
+    if (rest.starts_with("INF")) return signed_value(negative, std::numeric_limits<long double>::infinity());
+    if (rest.starts_with("NAN")) {
+      return std::copysign(std::numeric_limits<long double>::quiet_NaN(), negative ? -1.0L : 1.0L);
+    }
+  }
+
+  // Mantissa: the value is 0.<significant> x 10^point_exponent.
+  std::string significant;
+  std::int64_t point_exponent = 0;
+  bool seen_point = false;
+  bool seen_digit = false;
+  for (; i < n; ++i) {
+    char c = text[i];
+    if (c == '.' && !seen_point) {
+      seen_point = true;
+    } else if (is_digit(c)) {
+      seen_digit = true;
+      if (c == '0' && significant.empty()) {
+        if (seen_point) --point_exponent;  // a leading zero after the point
+      } else {
+        significant.push_back(c);
+        if (!seen_point) ++point_exponent;
+      }
+    } else {
+      break;
+    }
+  }
+  if (!seen_digit) return 0;
+
+  // Exponent: taken only when at least one digit follows "e" and its sign.
+  std::int64_t exponent = 0;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    bool negative_exponent = false;
+    if (j < n && (text[j] == '+' || text[j] == '-')) {
+      negative_exponent = text[j] == '-';
+      ++j;
+    }
+    for (; j < n && is_digit(text[j]); ++j) {
+      if (exponent < EXPONENT_CAP) exponent = exponent * 10 + (text[j] - '0');
+    }
+    if (negative_exponent) exponent = -exponent;
+  }
+
+  while (!significant.empty() && significant.back() == '0') significant.pop_back();
+  if (significant.empty()) return signed_value(negative, 0.0L);
+
+  const std::int64_t decimal_exponent = point_exponent + exponent;
+  if (decimal_exponent > LARGEST_DECIMAL_EXPONENT) raise_arithmetic_fault(FAULT_OVERFLOW);
+  if (decimal_exponent < SMALLEST_DECIMAL_EXPONENT) return signed_value(negative, 0.0L);
+
+  std::string canonical = "0." + significant + "e" + std::to_string(decimal_exponent);
+  long double magnitude = 0;
+  auto [end, error] = std::from_chars(canonical.data(), canonical.data() + canonical.size(), magnitude,
+                                      std::chars_format::general);
+  (void)end;
+  if (error == std::errc::result_out_of_range) {
+    if (decimal_exponent > 0) raise_arithmetic_fault(FAULT_OVERFLOW);
+    magnitude = 0;  // below the extended range: nothing of it reaches a 32-bit real
+  }
+  return signed_value(negative, magnitude);
+}
+
+}  // namespace rotchamp

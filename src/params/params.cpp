@@ -1,0 +1,47 @@
+#include "params/params.hpp"
+
+#include <cmath>
+
+#include "faults/faults.hpp"
+
+namespace rotchamp {
+
+void init_params(ObservationParams& params) { params = ObservationParams{}; }
+
+bool is_missing(float value) { return value == 0 || std::isnan(value); }
+
+static float convert_and_store(std::string_view text) { return store_float(convert_number(text)); }
+
+void set_param(int slot, std::string_view value_text, std::string_view next_text,
+               ObservationParams& params) {
+  switch (slot) {
+    case SLOT_LATITUDE: params.latitude = convert_and_store(value_text); break;
+    case SLOT_AZIMUTH: params.azimuth = convert_and_store(value_text); break;
+    case SLOT_ALTITUDE: params.altitude = convert_and_store(value_text); break;
+    case SLOT_IMAGES_PER_SECOND: params.images_per_second = convert_and_store(value_text); break;
+    case SLOT_IMAGE_COUNT: params.image_count = convert_and_store(value_text); break;
+    case SLOT_CENTER_X: params.center_x = convert_and_store(value_text); break;
+    case SLOT_CENTER_Y: params.center_y = convert_and_store(value_text); break;
+    case SLOT_WORK_DIR: params.work_dir.assign(value_text); break;
+    case SLOT_COUNTERCLOCKWISE: params.counterclockwise = 1; break;
+    case SLOT_SCREEN_ONLY: params.screen_only = 1; break;
+    case SLOT_TIME_OFFSET: params.time_offset = convert_and_store(value_text); break;
+    case SLOT_FOCAL_AND_PIXEL:
+      params.focal_length = convert_and_store(value_text);
+      params.pixel_size = convert_and_store(next_text);
+      break;
+    default: break;
+  }
+}
+
+void scan_arguments(int argc, const char* const* argv, ObservationParams& params) {
+  // Past the end of the list an option reads an empty value.
+  auto argument = [&](int i) -> std::string_view { return i < argc ? argv[i] : ""; };
+  for (int i = 1; i < argc; ++i) {
+    for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+      if (argument(i) == OPTION_TABLE[slot]) set_param(slot, argument(i + 1), argument(i + 2), params);
+    }
+  }
+}
+
+}  // namespace rotchamp

@@ -1,0 +1,73 @@
+// The observation parameters of one run and the slots that assign them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rotchamp {
+
+// Everything a run needs. Reals are 32-bit; flags hold 0 or 1.
+struct ObservationParams {
+  float latitude = 0;           // degrees, site latitude
+  float azimuth = 0;            // degrees, object azimuth
+  float altitude = 0;           // degrees, object height above the horizon
+  float center_x = 0;           // pixels, abscissa of the rotation centre
+  float center_y = 0;           // pixels, ordinate of the rotation centre
+  float time_offset = 0;        // seconds added to the start of the sequence
+  float images_per_second = 0;  // images per second, acquisition rate
+  float image_count = 0;        // images in the sequence (may be fractional)
+  float focal_length = 0;       // millimetres
+  float pixel_size = 0;         // micrometres
+  short counterclockwise = 0;   // 1: rotation counted in the trigonometric sense
+  short screen_only = 0;        // 1: list on the screen, no file
+  std::string work_dir;         // directory that receives rot.lst
+};
+
+// Slot numbers used by the options and the questions.
+enum ParamSlot : int {
+  SLOT_LATITUDE = 0,
+  SLOT_AZIMUTH = 1,
+  SLOT_ALTITUDE = 2,
+  SLOT_IMAGES_PER_SECOND = 3,
+  SLOT_IMAGE_COUNT = 4,
+  SLOT_CENTER_X = 5,
+  SLOT_CENTER_Y = 6,
+  SLOT_WORK_DIR = 7,
+  SLOT_COUNTERCLOCKWISE = 8,
+  SLOT_SCREEN_ONLY = 9,
+  SLOT_TIME_OFFSET = 10,
+  SLOT_FOCAL_AND_PIXEL = 11,
+  SLOT_COUNT = 12,
+};
+
+// Option names indexed by slot; matching is exact and case-sensitive.
+inline constexpr const char* OPTION_TABLE[SLOT_COUNT] = {
+    "-l", "-a", "-h", "-i", "-n", "-x", "-y", "/P", "/T", "/S", "/O", "/FP",
+};
+
+void init_params(ObservationParams& params);
+
+// Assigns one slot. Numeric slots convert value_text (see convert_number);
+// /FP also converts next_text into pixel_size; flags ignore both texts.
+// Raises "Overflow" for a number beyond the 32-bit range.
+void set_param(int slot, std::string_view value_text, std::string_view next_text,
+               ObservationParams& params);
+
+// Converts a value text into an extended-precision number. Grammar: leading
+// white space, an optional sign, decimal digits with at most one point, an
+// optional exponent ("e" or "E", optional sign, digits); the rest of the text
+// is ignored. Right after a sign, and only there, INF and NAN give an
+// infinity or a NaN of that sign. Empty or non-numeric text gives 0. A value
+// beyond the extended range raises "Overflow"; one too small gives 0.
+long double convert_number(std::string_view text);
+
+// A required value is missing while it is 0 (either sign) or a NaN.
+bool is_missing(float value);
+
+// Matches every argument after the program name against OPTION_TABLE, in
+// argument order, and assigns the slot of each match. Value arguments are
+// not skipped: each one is compared with the option names in its own turn.
+// An option without a following argument reads an empty value.
+void scan_arguments(int argc, const char* const* argv, ObservationParams& params);
+
+}  // namespace rotchamp

@@ -1,0 +1,101 @@
+#include "rotation/rotation.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "faults/faults.hpp"
+
+namespace rotchamp {
+
+double cosine_of_degrees(float degrees) {
+  // Carried in long double from here.
+  long double product = checked_multiply(degrees, PI_VALUE);
+  long double radians = checked_divide(product, HALF_TURN);
+  // Rounded to a 64-bit real for the cosine.
+  return checked_cosine(static_cast<double>(radians));
+}
+
+// |rate_per_hour| / 3600 with counterclockwise, rate_per_hour / 3600 without:
+// the rotation per second in the sense the list counts it, in long double.
+static long double rotation_per_second(const ObservationParams& params, float rate_per_hour) {
+  long double rate = params.counterclockwise ? std::fabs(static_cast<long double>(rate_per_hour)) : rate_per_hour;
+  return checked_divide(rate, SECONDS_PER_HOUR);
+}
+
+RotationResult compute_rotation(const ObservationParams& params) {
+  RotationResult result;
+
+  // Rotation rate, degrees per hour.
+  long double cos_latitude = cosine_of_degrees(params.latitude);
+  long double cos_azimuth = cosine_of_degrees(params.azimuth);
+  long double p = checked_multiply(cos_latitude, cos_azimuth);
+  long double cos_altitude = cosine_of_degrees(params.altitude);
+  long double rate = checked_divide(p, cos_altitude);
+  rate = checked_multiply(rate, SIDEREAL_RATE);
+  result.rate_per_hour = store_float(rate);  // stored once as float
+
+  // Longest exposure per image, seconds; not computed without both optics
+  // values (a NaN counts as missing).
+  if (!is_missing(params.focal_length) && !is_missing(params.pixel_size)) {
+    long double exposure = checked_divide(1.0L, cosine_of_degrees(params.altitude));
+    exposure = checked_multiply(exposure, EXPOSURE_FACTOR);
+    long double pixel_per_focal = checked_divide(params.pixel_size, params.focal_length);
+    exposure = checked_multiply(exposure, pixel_per_focal);
+    exposure = checked_divide(exposure, MICROMETRES_PER_MILLIMETRE);
+    result.max_exposure = store_float(exposure);
+  }
+
+  // Rotation per image, degrees; images_per_second 0 is "Divide by 0" here.
+  long double per_image = checked_divide(rotation_per_second(params, result.rate_per_hour), params.images_per_second);
+  if (params.counterclockwise) per_image = std::fabs(per_image);
+  result.angle_per_image = store_float(per_image);
+
+  // Start angle, degrees: the rotation accumulated during the time offset.
+  // No offset (0 or NaN) adds nothing.
+  if (!is_missing(params.time_offset)) {
+    long double offset_seconds = std::fabs(static_cast<long double>(params.time_offset));
+    long double start = checked_multiply(offset_seconds, rotation_per_second(params, result.rate_per_hour));
+    result.start_angle = store_float(start);
+  }
+  return result;
+}
+
+namespace {
+
+// printf's "%.<precision>f": fixed point, rounded to nearest on the exact
+// value, a "-" on every negative value (also one that rounds to zero). The
+// same bytes on every platform and in every locale.
+std::string fixed(double value, int precision) {
+  char text[400];  // the largest double has 309 integer digits
+  auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision).ptr;
+  return std::string(text, end);
+}
+
+void print_line(const std::string& line) {
+  std::fputs(line.c_str(), stdout);
+  std::fputc('\n', stdout);
+}
+
+}  // namespace
+
+void print_summary(const ObservationParams& params, const RotationResult& result) {
+  // Values are widened to 64-bit reals for printing, as printf receives them.
+  double rate_per_second = static_cast<double>(checked_divide(result.rate_per_hour, SECONDS_PER_HOUR));
+  print_line("-> L'angle horaire est de : " + fixed(result.rate_per_hour, 3) + " Deg (" + fixed(rate_per_second, 3) +
+             " Deg par sec.)");
+  print_line("-> L'angle moyen est de : " + fixed(result.angle_per_image, 3) + " Deg par image");
+  double sequence_angle = static_cast<double>(checked_multiply(params.image_count, result.angle_per_image));
+  double sequence_seconds = static_cast<double>(checked_divide(params.image_count, params.images_per_second));
+  print_line("-> L'angle evalue est de : " + fixed(sequence_angle, 3) + " Deg pour " + fixed(sequence_seconds, 2) +
+             " sec.");
+  if (!is_missing(result.max_exposure)) {
+    print_line("-> La pose maximum est de : " + fixed(result.max_exposure, 3) + " sec. par image");
+  }
+  if (!is_missing(params.time_offset)) {
+    print_line("-> Un Temps de " + fixed(params.time_offset, 6) + " sec. est ajoute a la sequence");
+  }
+}
+
+}  // namespace rotchamp

@@ -1,0 +1,54 @@
+// Field rotation of an alt-azimuth mount and the summary report.
+#pragma once
+
+#include "params/params.hpp"
+
+namespace rotchamp {
+
+inline constexpr double PI_VALUE = 3.14159265;                  // pi as the conversion uses it (eight decimals)
+inline constexpr float HALF_TURN = 180.0f;                      // degrees in PI_VALUE radians
+inline constexpr double SIDEREAL_RATE = 15.04;                  // degrees per hour, apparent sky rotation
+inline constexpr double EXPOSURE_FACTOR = 13714.415324653475;   // 648000 / (PI_VALUE * SIDEREAL_RATE)
+inline constexpr float MICROMETRES_PER_MILLIMETRE = 1000.0f;
+inline constexpr float SECONDS_PER_HOUR = 3600.0f;
+
+// All 32-bit reals, each rounded once when stored.
+struct RotationResult {
+  float rate_per_hour = 0;    // degrees per hour, field-rotation rate (signed)
+  float angle_per_image = 0;  // degrees, rotation from one image to the next
+  float max_exposure = 0;     // seconds per image; 0 when not computed
+  float start_angle = 0;      // degrees, angle of the first image
+};
+
+// Cosine of an angle in degrees.
+//   Given:    degrees  angle (32-bit value, degrees)
+//   Returned: cosine, as a 64-bit real
+//   Notes:    radians = (degrees x PI_VALUE) / 180, the product first, carried
+//             in long double and rounded to a 64-bit real before the cosine.
+//             Raises "Domain" when that argument is infinite, NaN or 2^53 or
+//             more in magnitude. At +-90 degrees the result is small but not 0,
+//             because PI_VALUE is not pi.
+double cosine_of_degrees(float degrees);
+
+// Rotation quantities for the observation.
+//   Given:    params  latitude, azimuth, altitude (degrees), images_per_second,
+//                     focal_length (mm), pixel_size (um), time_offset (s),
+//                     counterclockwise
+//   Returned: rate_per_hour   = (cos lat x cos az / cos alt) x SIDEREAL_RATE
+//             max_exposure    = (1 / cos alt) x EXPOSURE_FACTOR x (pixel / focal) / 1000,
+//                               only when focal_length and pixel_size are both non-zero
+//             angle_per_image = rate / 3600 / images_per_second (signed), or with
+//                               counterclockwise |(|rate| / 3600) / images_per_second|
+//             start_angle     = |time_offset| x the rotation per second (rate / 3600,
+//                               or |rate| / 3600 with counterclockwise); 0 without offset
+//   Notes:    intermediates are carried in long double and each field is stored
+//             once as a 32-bit real. images_per_second 0 raises "Divide by 0";
+//             a field beyond the 32-bit range raises "Overflow". Prints nothing.
+RotationResult compute_rotation(const ObservationParams& params);
+
+// Prints the summary report on standard output: rate, angle per image,
+// angle over the sequence, maximum exposure (when computed) and the
+// time-offset line (when an offset is given).
+void print_summary(const ObservationParams& params, const RotationResult& result);
+
+}  // namespace rotchamp

@@ -1,0 +1,11 @@
+// The program's self-description, printed when it is started without arguments.
+#pragma once
+
+namespace rotchamp {
+
+inline constexpr const char* VERSION_TEXT = "0.6a";
+
+// Writes the 24-line usage text to standard output.
+void print_usage();
+
+}  // namespace rotchamp
