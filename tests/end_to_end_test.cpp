@@ -1,0 +1,261 @@
+// Runs the built program in a fresh working directory and compares the exact
+// bytes of standard output, standard error, the exit status and every file
+// left in the directory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/run_program.hpp"
+
+namespace fs = std::filesystem;
+using rotchamp_test::ProgramLaunch;
+using rotchamp_test::ProgramRun;
+
+namespace {
+
+// What the console shows for a text written with "\n" breaks and a UTF-8
+// micro sign: the platform's line break and encoding.
+std::string console(const std::string& text) {
+#ifdef _WIN32
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      bytes += "\r\n";
+    } else if (text.compare(i, 2, "\xC2\xB5") == 0) {
+      bytes += '\xE6';
+      ++i;
+    } else {
+      bytes += text[i];
+    }
+  }
+  return bytes;
+#else
+  return text;
+#endif
+}
+
+// A path the program under test can open: the build gives POSIX paths, and a
+// Windows build running under Wine sees the POSIX root as drive Z:.
+fs::path host_path(const std::string& path) {
+#ifdef _WIN32
+  if (!path.empty() && path[0] == '/') return fs::path("Z:" + path).make_preferred();
+#endif
+  return fs::path(path);
+}
+
+std::string golden(const std::string& name) {
+  return rotchamp_test::read_file(host_path(ROTCHAMP_TEST_DATA) / name);
+}
+
+// List file lines, CR LF ended.
+std::string list(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+std::vector<std::string> with(std::vector<std::string> arguments, const std::vector<std::string>& more) {
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
+const std::vector<std::string> EXAMPLE = {"-l", "49.5", "-a", "145.21", "-h", "61.7", "-i", "5",
+                                          "-n", "350",  "-x", "128",    "-y", "128"};
+const std::string SUMMARY =
+    "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
+    "-> L'angle moyen est de : -0.001 Deg par image\n"
+    "-> L'angle evalue est de : -0.329 Deg pour 70.00 sec.\n";
+const std::string COUNTERCLOCKWISE_SUMMARY =
+    "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
+    "-> L'angle moyen est de : 0.001 Deg par image\n"
+    "-> L'angle evalue est de : 0.329 Deg pour 70.00 sec.\n";
+const std::string OFFSET_LINE = "-> Un Temps de 10.000000 sec. est ajoute a la sequence\n";
+const std::string CLOSING = "Fichier rot.lst genere, utilisez la commande Iris : file_rot\n\n";
+const std::string QUESTIONS =
+    "Latitude du lieu d'observation :\n"
+    "Azimuth de l'objet :\n"
+    "Hauteur de l'objet :\n"
+    "Nombre d'images par secondes :\n"
+    "Nombre total d'images :\n"
+    "Abscisse du centre de l'image :\n"
+    "Ordonnee du centre de l'image :\n";
+const std::string SEVEN_ANSWERS = "49.5\n145.21\n61.7\n5\n350\n128\n128\n";
+
+std::string fault(const std::string& name) {
+  return "Floating point error: " + name + ".\nAbnormal program termination\n";
+}
+
+struct Case {
+  std::string name;
+  std::vector<std::string> arguments;
+  std::string input;                          // standard input
+  std::string out;                            // expected standard output ("\n" breaks)
+  std::string err;                            // expected standard error
+  int status = 0;
+  std::map<std::string, std::string> files;   // every file expected afterwards, by relative path
+  std::vector<std::string> directories = {};  // made before the run
+  std::map<std::string, std::string> existing = {};  // files present before the run
+  long file_size_limit = 0;                   // bytes; the case is skipped where no limit can be set
+};
+
+std::vector<Case> cases() {
+  const std::string typical_list = golden("typical_rot.lst");
+  const std::string screen_lines = golden("typical_screen_lines.txt");
+  return {
+      // The run from the command line to the list.
+      {"TypicalRunWritesTheListAndTheClosingMessage", EXAMPLE, "", SUMMARY + CLOSING, "", 0,
+       {{"rot.lst", typical_list}}},
+      {"CounterclockwiseWithOffsetStartsAtThePositiveOffsetRotation", with(EXAMPLE, {"/T", "/O", "10"}), "",
+       COUNTERCLOCKWISE_SUMMARY + OFFSET_LINE + CLOSING, "", 0,
+       {{"rot.lst", golden("counterclockwise_offset_rot.lst")}}},
+      {"OffsetStartsAtTheRotationDuringThatTime", with(EXAMPLE, {"/O", "-10"}), "",
+       SUMMARY + "-> Un Temps de -10.000000 sec. est ajoute a la sequence\n" + CLOSING, "", 0,
+       {{"rot.lst", golden("offset_rot.lst")}}},
+      {"OpticsAddTheMaximumExposureLine", with(EXAMPLE, {"/FP", "1000", "9"}), "",
+       SUMMARY + "-> La pose maximum est de : 0.260 sec. par image\n" + CLOSING, "", 0, {{"rot.lst", typical_list}}},
+      {"OpticsWithoutPixelSizePrintNoExposure", with(EXAMPLE, {"/FP", "1000"}), "", SUMMARY + CLOSING, "", 0,
+       {{"rot.lst", typical_list}}},
+      {"ScreenFormWritesNoFile", with(EXAMPLE, {"/S"}), "", SUMMARY + screen_lines, "", 0, {}},
+      {"ValueEqualToAnOptionNameIsBothValueAndOption", with(EXAMPLE, {"/P", "/S"}), "", SUMMARY + screen_lines, "",
+       0, {}},
+      {"FractionalCountGivesCeilingLines", {"-l", "49.5", "-a", "145.21", "-h", "61.7", "-i", "5", "-n", "10.5",
+       "-x", "1024", "-y", "-0.5"}, "",
+       "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.001 Deg par image\n"
+       "-> L'angle evalue est de : -0.010 Deg pour 2.10 sec.\n" + CLOSING,
+       "", 0,
+       {{"rot.lst", list({"1.02e+03 -0.5 0", "1.02e+03 -0.5 -0.00094", "1.02e+03 -0.5 -0.00188",
+                          "1.02e+03 -0.5 -0.00282", "1.02e+03 -0.5 -0.00376", "1.02e+03 -0.5 -0.0047",
+                          "1.02e+03 -0.5 -0.00564", "1.02e+03 -0.5 -0.00658", "1.02e+03 -0.5 -0.00752",
+                          "1.02e+03 -0.5 -0.00846", "1.02e+03 -0.5 -0.0094"})}}},
+      {"NegativeCountWritesAnEmptyList", with(EXAMPLE, {"-n", "-5"}), "",
+       "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.001 Deg par image\n"
+       "-> L'angle evalue est de : 0.005 Deg pour -1.00 sec.\n" + CLOSING,
+       "", 0, {{"rot.lst", ""}}},
+      {"NegativeRateWritesAnEmptyListInsteadOfLoopingForever", with(EXAMPLE, {"-i", "-5"}), "",
+       "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
+       "-> L'angle moyen est de : 0.001 Deg par image\n"
+       "-> L'angle evalue est de : 0.329 Deg pour -70.00 sec.\n" + CLOSING,
+       "", 0, {{"rot.lst", ""}}},
+      {"ExistingListIsReplaced", EXAMPLE, "", SUMMARY + CLOSING, "", 0, {{"rot.lst", typical_list}}, {},
+       {{"rot.lst", "old list\r\n"}}},
+      {"WorkingDirectoryReceivesTheList", with(EXAMPLE, {"/P", "wks"}), "", SUMMARY + CLOSING, "", 0,
+       {{"wks/rot.lst", typical_list}}, {"wks"}},
+      {"BackslashEndedWorkingDirectoryReceivesTheList", with(EXAMPLE, {"/P", "wks\\"}), "", SUMMARY + CLOSING, "",
+       0, {{"wks/rot.lst", typical_list}}, {"wks"}},
+      {"MissingDirectorySendsTheListToTheScreenAndSaysSo", with(EXAMPLE, {"-n", "3", "/P", "nowhere"}), "",
+       "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.001 Deg par image\n"
+       "-> L'angle evalue est de : -0.003 Deg pour 0.60 sec.\n"
+       "128.0 128.0 0.000\n128.0 128.0 -0.001\n128.0 128.0 -0.002\n",
+#ifdef _WIN32
+       "Impossible de creer nowhere.\\rot.lst : No such file or directory. Liste affichee a l'ecran.\n",
+#else
+       "Impossible de creer nowhere/rot.lst : No such file or directory. Liste affichee a l'ecran.\n",
+#endif
+       0, {}},
+      {"FailedWriteKeepsThePreviousList", EXAMPLE, "", SUMMARY, "Erreur d'ecriture de rot.lst : File too large\n", 1,
+       {{"rot.lst", "old list\r\n"}}, {}, {{"rot.lst", "old list\r\n"}}, 1000},
+
+      // Faults and refusals.
+      {"OverflowingArgumentStopsTheScan", {"-l", "1e39", "-a", "abc"}, "", "", fault("Overflow"), 3, {}},
+      {"ZeroRateAnswerDividesByZero", {"-l", "49.5", "-a", "145.21", "-h", "61.7", "-n", "350", "-x", "128", "-y",
+       "128"}, "0\n", "Nombre d'images par secondes :\n", fault("Divide by 0"), 3, {}},
+      {"InfiniteLatitudeIsOutOfTheCosineDomain", with(EXAMPLE, {"-l", "+INF"}), "", "", fault("Domain"), 3, {}},
+      {"TinyRateOverflowsThePerImageAngle", with(EXAMPLE, {"-i", "1e-45"}), "", "", fault("Overflow"), 3, {}},
+      {"OverflowingAngleSumKeepsThePreviousList",
+       with(EXAMPLE, {"-h", "90", "-i", "1e-30", "-n", "1000", "/O", "2.6e32"}), "",
+       "-> L'angle horaire est de : -4469177856.000 Deg (-1241438.293 Deg par sec.)\n"
+       "-> L'angle moyen est de : -1241438279573035102461229563583135744.000 Deg par image\n"
+       "-> L'angle evalue est de : -1241438279573035102461229563583135744000.000 Deg pour "
+       "999999996828923214223296205684736.00 sec.\n"
+       "-> Un Temps de 260000000890026668131366165544960.000000 sec. est ajoute a la sequence\n",
+       fault("Overflow"), 3, {{"rot.lst", "old list\r\n"}}, {}, {{"rot.lst", "old list\r\n"}}},
+      {"HugeCountIsRefusedBeforeTheComputation", with(EXAMPLE, {"-n", "16777218"}), "", "",
+       "Nombre total d'images trop grand (maximum 16777216)\n", 2, {}},
+      {"InfiniteCountIsRefused", with(EXAMPLE, {"-n", "+INF"}), "", "",
+       "Nombre total d'images trop grand (maximum 16777216)\n", 2, {}},
+
+      // Usage text and questions.
+      {"NoArgumentPrintsTheUsageText", {}, SEVEN_ANSWERS, golden("usage.txt"), "", 255, {}},
+      {"UnknownArgumentAsksEveryValue", {"hello"}, SEVEN_ANSWERS, QUESTIONS + SUMMARY + CLOSING, "", 0,
+       {{"rot.lst", typical_list}}},
+      {"EmptyArgumentSuppressesTheUsageText", {""}, "49.5\r\n145.21\r\n61.7\r\n5\r\n350\r\n128\r\n128\r\n",
+       QUESTIONS + SUMMARY + CLOSING, "", 0, {{"rot.lst", typical_list}}},
+      {"OnlyMissingValuesAreAsked", {"-l", "45"}, "145.21\n61.7\n5\n350\n128\n128\n",
+       "Azimuth de l'objet :\nHauteur de l'objet :\nNombre d'images par secondes :\nNombre total d'images :\n"
+       "Abscisse du centre de l'image :\nOrdonnee du centre de l'image :\n"
+       "-> L'angle horaire est de : -18.422 Deg (-0.005 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.001 Deg par image\n"
+       "-> L'angle evalue est de : -0.358 Deg pour 70.00 sec.\n" + CLOSING,
+       "", 0, {{"rot.lst", golden("latitude_45_rot.lst")}}},
+      {"NanZeroAndUpperCaseValuesAreAsked", with(EXAMPLE, {"-l", "+NAN", "-a", "0", "-H", "5"}), "49.5\n145.21\n",
+       "Latitude du lieu d'observation :\nAzimuth de l'objet :\n" + SUMMARY + CLOSING, "", 0,
+       {{"rot.lst", typical_list}}},
+      {"LongAnswerIsReadWhole", with(EXAMPLE, {"-a", "x"}), "145.2100000000000000000000000000000000001\n",
+       "Azimuth de l'objet :\n" + SUMMARY + CLOSING, "", 0, {{"rot.lst", typical_list}}},
+      {"EndOfInputGivesEmptyAnswers", {"-l", "49.5", "-a", "145.21", "-h", "61.7", "-i", "5"}, "3\n",
+       "Nombre total d'images :\nAbscisse du centre de l'image :\nOrdonnee du centre de l'image :\n"
+       "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.001 Deg par image\n"
+       "-> L'angle evalue est de : -0.003 Deg pour 0.60 sec.\n" + CLOSING,
+       "", 0, {{"rot.lst", list({"0 0 0", "0 0 -0.00094", "0 0 -0.00188"})}}},
+      {"EmptyAbscissaAnswerWritesZeroCentres", with(EXAMPLE, {"-n", "2", "-x", "0"}), "\n",
+       "Abscisse du centre de l'image :\n"
+       "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.001 Deg par image\n"
+       "-> L'angle evalue est de : -0.002 Deg pour 0.40 sec.\n" + CLOSING,
+       "", 0, {{"rot.lst", list({"0 128 0", "0 128 -0.00094"})}}},
+      {"NoInputAtAllNeverWaits", {"-l", "49.5"}, "", QUESTIONS.substr(QUESTIONS.find('\n') + 1),
+       fault("Divide by 0"), 3, {}},
+  };
+}
+
+// Every regular file below root, by relative path with "/" separators.
+std::map<std::string, std::string> files_below(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) {
+      files[entry.path().lexically_relative(root).generic_string()] = rotchamp_test::read_file(entry.path());
+    }
+  }
+  return files;
+}
+
+// Test output names the case, not its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class EndToEnd : public ::testing::TestWithParam<Case> {};
+
+TEST_P(EndToEnd, Run) {
+  const Case& c = GetParam();
+  if (c.file_size_limit > 0 && !rotchamp_test::supports_file_size_limit()) {
+    GTEST_SKIP() << "no file size limit can be set on this platform";
+  }
+  const fs::path root = fs::temp_directory_path() / ("rotchamp-e2e-" + c.name);
+  fs::remove_all(root);
+  const fs::path work = root / "work";
+  const fs::path scratch = root / "scratch";
+  fs::create_directories(work);
+  fs::create_directories(scratch);
+  for (const std::string& d : c.directories) fs::create_directories(work / d);
+  for (const auto& [path, bytes] : c.existing) rotchamp_test::write_file(work / path, bytes);
+
+  ProgramLaunch launch{host_path(ROTCHAMP_PROGRAM), c.arguments, c.input, work, scratch, c.file_size_limit};
+  ProgramRun run = rotchamp_test::run_program(launch);
+
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(run.out, console(c.out));
+  EXPECT_EQ(run.err, console(c.err));
+  EXPECT_EQ(files_below(work), c.files);
+  fs::remove_all(root);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,209 @@
+// Conversion of value texts into numbers, and the argument scan.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "faults/faults.hpp"
+#include "params/params.hpp"
+
+namespace rotchamp {
+namespace {
+
+constexpr float INF = std::numeric_limits<float>::infinity();
+
+std::string bits(float v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%a (%.9g)", static_cast<double>(v), static_cast<double>(v));
+  return text;
+}
+
+struct ConversionCase {
+  const char* text;
+  float expected;           // compared bit for bit (NaN: sign only)
+  bool overflow = false;    // the store raises "Overflow" instead
+};
+
+// What a latitude text stores, or the fault it raises.
+std::optional<float> stored_latitude(const char* text, int& fault) {
+  ObservationParams params;
+  fault = 0;
+  try {
+    set_param(SLOT_LATITUDE, text, "", params);
+  } catch (const ArithmeticFault& f) {
+    fault = f.number;
+    return std::nullopt;
+  }
+  return params.latitude;
+}
+
+TEST(ConvertNumber, FollowsTheValueGrammar) {
+  const ConversionCase cases[] = {
+      {"49.5", 49.5f},
+      {"12abc", 12.0f},
+      {"49.5x", 49.5f},
+      {" \t\n49.5", 49.5f},
+      {"+12", 12.0f},
+      {"-12.5e1", -125.0f},
+      {"10.5", 10.5f},
+      {".5", 0.5f},
+      {"5.", 5.0f},
+      {"1.2.3", 1.2f},
+      {"1,5", 1.0f},
+      {"1E2", 100.0f},
+      {"1e-2", 0.01f},
+      {"1e+2", 100.0f},
+      {"1e", 1.0f},
+      {"1e+", 1.0f},
+      {"1ex5", 1.0f},
+      {"0.1", 0.1f},
+      {"145.2134", 145.2134f},
+      {"000000000000000000000000000001.50000000000000000000000000", 1.5f},
+      {"0.000000000000000000000000000000000000000000001", 0x1p-149f},
+      {"", 0.0f},
+      {".", 0.0f},
+      {"-", 0.0f},
+      {"+", 0.0f},
+      {"++1", 0.0f},
+      {"- 1", 0.0f},
+      {"e5", 0.0f},
+      {"abc", 0.0f},
+      {"0x1A", 0.0f},
+      {"-0", -0.0f},
+      {"0e99999999999999999999", 0.0f},
+      {"+INF", INF},
+      {"-INF", -INF},
+      {"+INFINITY", INF},
+      {"+INFx", INF},
+      {"INF", 0.0f},
+      {"inf", 0.0f},
+      {"+inf", 0.0f},
+      {"-Inf", 0.0f},
+      {"+IN", 0.0f},
+      {"infinity", 0.0f},
+      {"nan", 0.0f},
+      {"NAN", 0.0f},
+      {"+nan", 0.0f},
+      {"3.4028235e38", 0x1.fffffep127f},
+      {"-3.4028235e38", -0x1.fffffep127f},
+      {"3.40282356e38", 0x1.fffffep127f},  // just below the rounding boundary
+      {"1e-39", 1e-39f},                   // subnormal, kept silently
+      {"1e-46", 0.0f},                     // below half the smallest subnormal
+      {"-1e-46", -0.0f},
+      {"1e-5000", 0.0f},
+      {"1e-99999999999999999999", 0.0f},
+      {"1e39", 0, true},
+      {"-1e39", 0, true},
+      {"3.40282357e38", 0, true},  // at or above the rounding boundary
+      {"1e5000", 0, true},
+      {"1e99999999999999999999", 0, true},
+  };
+  for (const ConversionCase& c : cases) {
+    int fault = 0;
+    std::optional<float> stored = stored_latitude(c.text, fault);
+    if (c.overflow) {
+      EXPECT_EQ(fault, FAULT_OVERFLOW) << '"' << c.text << '"';
+      continue;
+    }
+    ASSERT_TRUE(stored.has_value()) << '"' << c.text << "\" raised fault " << fault;
+    EXPECT_TRUE(std::memcmp(&*stored, &c.expected, sizeof(float)) == 0)
+        << '"' << c.text << "\": expected " << bits(c.expected) << ", got " << bits(*stored);
+  }
+}
+
+TEST(ConvertNumber, SignedNanWordsKeepTheirSign) {
+  int fault = 0;
+  std::optional<float> plus = stored_latitude("+NAN", fault);
+  std::optional<float> minus = stored_latitude("-NAN(123)", fault);
+  ASSERT_TRUE(plus && minus);
+  EXPECT_TRUE(std::isnan(*plus) && !std::signbit(*plus));
+  EXPECT_TRUE(std::isnan(*minus) && std::signbit(*minus));
+  EXPECT_TRUE(is_missing(*plus));
+}
+
+TEST(ConvertNumber, IsCarriedInExtendedPrecisionBeforeTheStore) {
+  // 1 + 2^-24 + 2^-60: the extended result lies above the float halfway point
+  // 1 + 2^-24 and rounds up; a conversion that dropped the last bits would
+  // land exactly on the halfway point and round to even (1).
+  if (std::numeric_limits<long double>::digits != 64) GTEST_SKIP() << "needs the 80-bit long double";
+  EXPECT_EQ(convert_number("1.0000000596046447762579867"), 0x1.000001000000001p0L);
+  int fault = 0;
+  EXPECT_EQ(stored_latitude("1.0000000596046447762579867", fault), 0x1.000002p0f);
+}
+
+// The whole record, field by field.
+void expect_params(const ObservationParams& actual, const ObservationParams& expected, const std::string& label) {
+  EXPECT_EQ(actual.latitude, expected.latitude) << label;
+  EXPECT_EQ(actual.azimuth, expected.azimuth) << label;
+  EXPECT_EQ(actual.altitude, expected.altitude) << label;
+  EXPECT_EQ(actual.center_x, expected.center_x) << label;
+  EXPECT_EQ(actual.center_y, expected.center_y) << label;
+  EXPECT_EQ(actual.time_offset, expected.time_offset) << label;
+  EXPECT_EQ(actual.images_per_second, expected.images_per_second) << label;
+  EXPECT_EQ(actual.image_count, expected.image_count) << label;
+  EXPECT_EQ(actual.focal_length, expected.focal_length) << label;
+  EXPECT_EQ(actual.pixel_size, expected.pixel_size) << label;
+  EXPECT_EQ(actual.counterclockwise, expected.counterclockwise) << label;
+  EXPECT_EQ(actual.screen_only, expected.screen_only) << label;
+  EXPECT_EQ(actual.work_dir, expected.work_dir) << label;
+}
+
+ObservationParams scanned(const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv{"rotchamp"};
+  for (const std::string& a : arguments) argv.push_back(a.c_str());
+  ObservationParams params;
+  init_params(params);
+  scan_arguments(static_cast<int>(argv.size()), argv.data(), params);
+  return params;
+}
+
+struct ScanCase {
+  std::vector<std::string> arguments;
+  ObservationParams expected;
+};
+
+TEST(ScanArguments, AssignsSlotsInArgumentOrder) {
+  const ScanCase cases[] = {
+      {{"-l", "49.5", "-a", "145.21", "-h", "61.7", "-i", "5", "-n", "350", "-x", "128", "-y", "128", "/P", "c:\\wks"},
+       {.latitude = 49.5f, .azimuth = 145.21f, .altitude = 61.7f, .center_x = 128, .center_y = 128,
+        .images_per_second = 5, .image_count = 350, .work_dir = "c:\\wks"}},
+      {{"-l", "10", "-l", "20"}, {.latitude = 20}},                              // the later occurrence wins
+      {{"-L", "49.5", "/p", "x", "-l=5", "--l", "5"}, {}},                         // no case change, no "=" form
+      {{"hello"}, {}},
+      {{"/P", "/S"}, {.screen_only = 1, .work_dir = "/S"}},                      // a value that is an option name
+      {{"/T", "-l", "5"}, {.latitude = 5, .counterclockwise = 1}},               // a flag takes no value
+      {{"/T", "abc", "/S"}, {.counterclockwise = 1, .screen_only = 1}},
+      {{"-x", "-y", "3"}, {.center_y = 3}},                                      // -x reads "-y", which is 0
+      {{"/FP", "1000", "9"}, {.focal_length = 1000, .pixel_size = 9}},
+      {{"/FP", "1000"}, {.focal_length = 1000}},                                 // no second value: 0
+      {{"/O", "-10"}, {.time_offset = -10}},
+      {{"-n", "10.5", "-l"}, {.image_count = 10.5f}},                            // last option reads ""
+      {{"/P", "wks", "/P"}, {}},
+  };
+  for (const ScanCase& c : cases) {
+    std::string label;
+    for (const std::string& a : c.arguments) label += a + ' ';
+    expect_params(scanned(c.arguments), c.expected, label);
+  }
+}
+
+TEST(ScanArguments, StopsAtTheFirstOverflowingValue) {
+  ObservationParams params;
+  std::vector<const char*> argv{"rotchamp", "-a", "5", "/FP", "1000", "1e39", "-l", "7"};
+  try {
+    scan_arguments(static_cast<int>(argv.size()), argv.data(), params);
+    FAIL() << "no fault raised";
+  } catch (const ArithmeticFault& fault) {
+    EXPECT_EQ(fault.number, FAULT_OVERFLOW);
+  }
+  EXPECT_EQ(params.azimuth, 5.0f);
+  EXPECT_EQ(params.latitude, 0.0f);  // never reached
+}
+
+}  // namespace
+}  // namespace rotchamp

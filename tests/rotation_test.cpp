@@ -1,0 +1,160 @@
+// Rotation quantities and the arithmetic faults they can raise.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "faults/faults.hpp"
+#include "rotation/rotation.hpp"
+
+namespace rotchamp {
+namespace {
+
+ObservationParams example() {
+  return {.latitude = 49.5f, .azimuth = 145.21f, .altitude = 61.7f, .center_x = 128, .center_y = 128,
+          .images_per_second = 5, .image_count = 350};
+}
+
+// The fault number compute_rotation raises, 0 for none.
+int fault_of(const ObservationParams& params) {
+  try {
+    compute_rotation(params);
+  } catch (const ArithmeticFault& fault) {
+    return fault.number;
+  }
+  return 0;
+}
+
+// An independent double-precision evaluation of the rate formula.
+double reference_rate(double latitude, double azimuth, double altitude) {
+  auto c = [](double degrees) { return std::cos(degrees * 3.14159265 / 180); };
+  return c(latitude) * c(azimuth) / c(altitude) * 15.04;
+}
+
+TEST(ComputeRotation, RateFollowsTheFieldRotationFormula) {
+  struct Position {
+    float latitude, azimuth, altitude;
+  };
+  const Position positions[] = {
+      {49.5f, 145.21f, 61.7f}, {49.5f, 0, 30}, {-33.9f, 200, 10}, {45, 90, 45}, {0.5f, 10, 89.9f}, {60, 170, -20},
+  };
+  for (const Position& p : positions) {
+    ObservationParams params = example();
+    params.latitude = p.latitude;
+    params.azimuth = p.azimuth;
+    params.altitude = p.altitude;
+    const double expected = reference_rate(p.latitude, p.azimuth, p.altitude);
+    const double actual = compute_rotation(params).rate_per_hour;
+    EXPECT_NEAR(actual, expected, std::fabs(expected) * 1e-6)
+        << p.latitude << ' ' << p.azimuth << ' ' << p.altitude;
+  }
+}
+
+TEST(ComputeRotation, ExampleQuantities) {
+  RotationResult r = compute_rotation(example());
+  EXPECT_NEAR(r.rate_per_hour, -16.9203, 1e-4);
+  EXPECT_EQ(r.angle_per_image, static_cast<float>(static_cast<long double>(r.rate_per_hour) / 3600 / 5));
+  EXPECT_EQ(r.max_exposure, 0.0f);
+  EXPECT_EQ(r.start_angle, 0.0f);
+}
+
+TEST(ComputeRotation, RightAngleAltitudeGivesALargeFiniteRate) {
+  // PI_VALUE is not pi, so the cosine at 90 degrees is about 1.8e-9, not 0.
+  ObservationParams params = example();
+  params.altitude = 90;
+  RotationResult r = compute_rotation(params);
+  EXPECT_TRUE(std::isfinite(r.rate_per_hour));
+  EXPECT_LT(r.rate_per_hour, -1e9);
+}
+
+TEST(ComputeRotation, CounterclockwiseMakesThePerImageAngleNonNegative) {
+  struct Case {
+    float azimuth, images_per_second;
+    short counterclockwise;
+    int sign;  // of angle_per_image
+  };
+  const Case cases[] = {
+      {145.21f, 5, 0, -1}, {145.21f, 5, 1, 1}, {10, 5, 0, 1}, {10, 5, 1, 1},
+      {145.21f, -5, 0, 1}, {145.21f, -5, 1, 1}, {10, -5, 1, 1},
+  };
+  for (const Case& c : cases) {
+    ObservationParams params = example();
+    params.azimuth = c.azimuth;
+    params.images_per_second = c.images_per_second;
+    params.counterclockwise = c.counterclockwise;
+    RotationResult r = compute_rotation(params);
+    EXPECT_EQ(r.angle_per_image > 0 ? 1 : -1, c.sign) << c.azimuth << ' ' << c.images_per_second << ' '
+                                                       << c.counterclockwise;
+    EXPECT_FLOAT_EQ(std::fabs(r.angle_per_image), std::fabs(r.rate_per_hour) / 3600 / 5);
+  }
+}
+
+TEST(ComputeRotation, MaximumExposureNeedsBothOpticsValues) {
+  struct Case {
+    float focal_length, pixel_size, expected;  // seconds
+  };
+  const float nan = std::nanf("");
+  const Case cases[] = {
+      {1000, 9, 0.26035f}, {2000, 9, 0.13018f}, {1000, 0, 0}, {0, 9, 0}, {nan, 9, 0}, {1000, nan, 0},
+  };
+  for (const Case& c : cases) {
+    ObservationParams params = example();
+    params.focal_length = c.focal_length;
+    params.pixel_size = c.pixel_size;
+    EXPECT_NEAR(compute_rotation(params).max_exposure, c.expected, 1e-5) << c.focal_length << ' ' << c.pixel_size;
+  }
+}
+
+TEST(ComputeRotation, TimeOffsetStartsAtTheRotationOfThatTime) {
+  struct Case {
+    float time_offset;
+    short counterclockwise;
+    float expected;  // degrees
+  };
+  const float per_second = compute_rotation(example()).rate_per_hour / 3600.0f;  // about -0.0047 degree
+  const Case cases[] = {
+      {10, 0, 10 * per_second},  {-10, 0, 10 * per_second}, {10, 1, -10 * per_second},
+      {-10, 1, -10 * per_second}, {0, 0, 0},                  {std::nanf(""), 1, 0},
+  };
+  for (const Case& c : cases) {
+    ObservationParams params = example();
+    params.time_offset = c.time_offset;
+    params.counterclockwise = c.counterclockwise;
+    EXPECT_FLOAT_EQ(compute_rotation(params).start_angle, c.expected) << c.time_offset << ' ' << c.counterclockwise;
+  }
+  EXPECT_NEAR(10 * per_second, -0.047, 0.0005);
+}
+
+TEST(ComputeRotation, RaisesTheFaultsAUserCanProvoke) {
+  struct Case {
+    const char* label;
+    void (*change)(ObservationParams&);
+    int fault;
+  };
+  const Case cases[] = {
+      {"no rate", [](ObservationParams& p) { p.images_per_second = 0; }, FAULT_DIVIDE_BY_ZERO},
+      {"tiny rate", [](ObservationParams& p) { p.images_per_second = 1e-45f; }, FAULT_OVERFLOW},
+      {"infinite latitude", [](ObservationParams& p) { p.latitude = INFINITY; }, FAULT_DOMAIN},
+      {"NaN azimuth", [](ObservationParams& p) { p.azimuth = NAN; }, FAULT_DOMAIN},
+      {"altitude beyond the cosine's range", [](ObservationParams& p) { p.altitude = 6e17f; }, FAULT_DOMAIN},
+      {"domain before divide", [](ObservationParams& p) { p.latitude = -INFINITY; p.images_per_second = 0; },
+       FAULT_DOMAIN},
+      {"huge exposure", [](ObservationParams& p) { p.focal_length = 1e-38f; p.pixel_size = 3e38f; },
+       FAULT_OVERFLOW},
+      {"infinite optics", [](ObservationParams& p) { p.focal_length = INFINITY; p.pixel_size = INFINITY; },
+       FAULT_DOMAIN},
+      {"huge offset", [](ObservationParams& p) { p.altitude = 90; p.time_offset = 3e38f; }, FAULT_OVERFLOW},
+      {"large but valid altitude", [](ObservationParams& p) { p.altitude = 4e17f; }, 0},
+      {"infinite rate of images", [](ObservationParams& p) { p.images_per_second = INFINITY; }, 0},
+      {"infinite offset", [](ObservationParams& p) { p.time_offset = INFINITY; }, 0},
+  };
+  for (const Case& c : cases) {
+    ObservationParams params = example();
+    c.change(params);
+    EXPECT_EQ(fault_of(params), c.fault) << c.label;
+  }
+}
+
+}  // namespace
+}  // namespace rotchamp

@@ -1,0 +1,150 @@
+#include "support/run_program.hpp"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace rotchamp_test {
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_file(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+#ifdef _WIN32
+
+bool supports_file_size_limit() { return false; }
+
+namespace {
+
+// Quotes one argument so that the C runtime's command-line parser gives it
+// back unchanged.
+std::string quoted(const std::string& argument) {
+  if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) return argument;
+  std::string text = "\"";
+  std::size_t backslashes = 0;
+  for (char c : argument) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == '"') backslashes = backslashes * 2 + 1;
+    text.append(backslashes, '\\');
+    backslashes = 0;
+    text += c;
+  }
+  text.append(backslashes * 2, '\\');
+  return text + "\"";
+}
+
+HANDLE inheritable(const std::filesystem::path& path, bool for_writing) {
+  SECURITY_ATTRIBUTES attributes{sizeof attributes, nullptr, TRUE};
+  HANDLE handle = CreateFileW(path.c_str(), for_writing ? GENERIC_WRITE : GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, &attributes,
+                              for_writing ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path.string());
+  return handle;
+}
+
+}  // namespace
+
+ProgramRun run_program(const ProgramLaunch& launch) {
+  const auto in_path = launch.scratch / "stdin";
+  const auto out_path = launch.scratch / "stdout";
+  const auto err_path = launch.scratch / "stderr";
+  write_file(in_path, launch.input);
+
+  std::string command_line = quoted(launch.program.string());
+  for (const std::string& a : launch.arguments) command_line += " " + quoted(a);
+
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = inheritable(in_path, false);
+  startup.hStdOutput = inheritable(out_path, true);
+  startup.hStdError = inheritable(err_path, true);
+  PROCESS_INFORMATION process{};
+  std::string directory = launch.directory.string();
+  BOOL started = CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                directory.c_str(), &startup, &process);
+  CloseHandle(startup.hStdInput);
+  CloseHandle(startup.hStdOutput);
+  CloseHandle(startup.hStdError);
+  if (!started) throw std::runtime_error("cannot start " + command_line);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+
+  ProgramRun run;
+  run.out = read_file(out_path);
+  run.err = read_file(err_path);
+  run.status = static_cast<int>(code & 0xff);
+  return run;
+}
+
+#else
+
+bool supports_file_size_limit() { return true; }
+
+ProgramRun run_program(const ProgramLaunch& launch) {
+  const auto in_path = launch.scratch / "stdin";
+  const auto out_path = launch.scratch / "stdout";
+  const auto err_path = launch.scratch / "stderr";
+  write_file(in_path, launch.input);
+
+  const std::string program = launch.program.string();
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& a : launch.arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
+  pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    // Only async-signal-safe calls from here to exec.
+    int in = open(in_path.c_str(), O_RDONLY);
+    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
+        chdir(launch.directory.c_str()) != 0) {
+      _exit(126);
+    }
+    if (launch.file_size_limit > 0) {
+      // Writing past the limit then fails with EFBIG instead of a signal.
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{static_cast<rlim_t>(launch.file_size_limit), static_cast<rlim_t>(launch.file_size_limit)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  int wait_status = 0;
+  if (waitpid(child, &wait_status, 0) != child) throw std::runtime_error("waitpid failed");
+
+  ProgramRun run;
+  run.out = read_file(out_path);
+  run.err = read_file(err_path);
+  run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+  return run;
+}
+
+#endif
+
+}  // namespace rotchamp_test

@@ -1,0 +1,34 @@
+// Runs the built program as a user would: arguments, standard input from a
+// file, a working directory, and everything it prints captured.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace rotchamp_test {
+
+struct ProgramLaunch {
+  std::filesystem::path program;
+  std::vector<std::string> arguments;  // after the program name
+  std::string input;                   // standard input, then end of input
+  std::filesystem::path directory;     // working directory of the run
+  std::filesystem::path scratch;       // where the captured streams are kept
+  long file_size_limit = 0;            // bytes any file may grow to, 0 for none (POSIX only)
+};
+
+struct ProgramRun {
+  std::string out;  // standard output, bytes as written
+  std::string err;  // standard error
+  int status = -1;  // exit status
+};
+
+ProgramRun run_program(const ProgramLaunch& launch);
+
+// Whether run_program can apply a file size limit here.
+bool supports_file_size_limit();
+
+std::string read_file(const std::filesystem::path& path);
+void write_file(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace rotchamp_test
