@@ -81,5 +81,36 @@ TEST(FormatThreeDigits, MatchesPrintfOnRandomFloats) {
   }
 }
 
+TEST(FormatThreeDigits, CachedTextsMatchPrintfAlongListLikeSequences) {
+  // Slowly changing values reuse the cached text; every rounding edge the
+  // walk crosses (99.95, 999.5, ties, the sign, the fixed/exponent switch)
+  // must still give the library's text.
+  struct Walk {
+    float start, step;
+    int count;
+  };
+  const Walk walks[] = {
+      {0, -0.00094f, 200000},       // the example list
+      {99.9f, 0.0001f, 2000},       // 99.95 and 100.5 edges
+      {999.0f, 0.0007f, 2000},      // into the exponent form at 999.5
+      {12.2f, 0.0125f, 100},        // ties 12.25, 12.75 ...
+      {0.0005f, -0.00001f, 200},    // through zero to negative values
+      {0.00009f, 0.000000001f, 20000},  // the fixed form's lower edge
+      {1e9f, 1e6f, 20000},          // beyond the fast range
+      {-3e38f, 1e36f, 100},
+  };
+  for (const Walk& w : walks) {
+    ThreeDigitsCache cache;
+    float value = w.start;
+    for (int i = 0; i < w.count; ++i, value += w.step) {
+      char expected[32];
+      std::snprintf(expected, sizeof expected, "%.3g", static_cast<double>(value));
+      char text[THREE_DIGITS_MAX];
+      std::string actual(text, write_three_digits_cached(text, value, cache));
+      ASSERT_EQ(actual, expected) << std::hexfloat << value << " in the walk from " << w.start;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rotchamp

@@ -1,6 +1,8 @@
 // Arithmetic faults, exit statuses and the texts of the failure paths.
 #pragma once
 
+#include <cmath>
+
 namespace rotchamp {
 
 // Exit statuses of a run.
@@ -67,14 +69,38 @@ int report_write_error(const char* path, const char* reason);
 // result, or raises the fault the arithmetic unit would trap on:
 // 0/0, inf/inf, inf*0 and inf-inf are "Domain"; a non-zero finite value
 // divided by 0 is "Divide by 0". Quiet NaN operands pass through silently.
-long double checked_divide(long double dividend, long double divisor);
-long double checked_multiply(long double a, long double b);
-long double checked_add(long double a, long double b);
+// They are inline: the list loop adds and stores once per line.
+inline long double checked_divide(long double dividend, long double divisor) {
+  if (divisor == 0 && !std::isnan(dividend)) {
+    // 0/0 is an invalid operation; x/0 for finite non-zero x divides by
+    // zero; inf/0 is exact (an infinity) and raises nothing.
+    if (dividend == 0) raise_arithmetic_fault(FAULT_DOMAIN);
+    if (std::isfinite(dividend)) raise_arithmetic_fault(FAULT_DIVIDE_BY_ZERO);
+  }
+  if (std::isinf(dividend) && std::isinf(divisor)) raise_arithmetic_fault(FAULT_DOMAIN);
+  return dividend / divisor;
+}
+
+inline long double checked_multiply(long double a, long double b) {
+  if ((std::isinf(a) && b == 0) || (a == 0 && std::isinf(b))) raise_arithmetic_fault(FAULT_DOMAIN);
+  return a * b;
+}
+
+inline long double checked_add(long double a, long double b) {
+  if (std::isinf(a) && std::isinf(b) && std::signbit(a) != std::signbit(b)) raise_arithmetic_fault(FAULT_DOMAIN);
+  return a + b;
+}
 
 // Rounds once to a 32-bit real. A finite value beyond the 32-bit range is
 // "Overflow"; a value too small becomes the nearest 32-bit value (possibly 0)
 // without any fault. Infinities and NaNs are stored as they are.
-float store_float(long double value);
+inline float store_float(long double value) {
+  // Halfway between the largest 32-bit real and 2^128: from there on,
+  // rounding to nearest (ties to even) gives an infinity.
+  constexpr long double overflow_threshold = 0x1.ffffffp127L;
+  if (std::isfinite(value) && std::fabs(value) >= overflow_threshold) raise_arithmetic_fault(FAULT_OVERFLOW);
+  return static_cast<float>(value);
+}
 
 // The cosine of an angle in radians. Arguments that are infinite, NaN or of
 // magnitude 2^53 or more are outside the cosine's range: "Domain".

@@ -30,7 +30,12 @@ struct ListSink {
   char buffer[1 << 16];
   std::size_t used = 0;
   int error = 0;  // errno of the first failed write, 0 while none failed
+  bool to_disk = false;  // a file, whose writing to disk starts as it grows
+  unsigned drained = 0;  // blocks written so far
 };
+
+// Writing to disk is started every 8 MiB, so the final sync overlaps the work.
+constexpr unsigned WRITEBACK_BLOCKS = 128;
 
 // Room for one line of either form: two centres and an angle of up to 48
 // characters each in the screen form, spaces and the line break.
@@ -41,10 +46,23 @@ void drain(ListSink& sink) {
     sink.error = errno != 0 ? errno : EIO;
   }
   sink.used = 0;
+  if (sink.to_disk && ++sink.drained % WRITEBACK_BLOCKS == 0) start_writeback(sink.stream);
 }
 
-// Writes one line per image; line_end(out, angle) writes the angle field and
-// the line break. Each sum is carried in long double and stored as float.
+// The next angle: angle + step, rounded once to a 32-bit real. A sum of two
+// 32-bit reals carried in long double and then stored equals the correctly
+// rounded 32-bit sum (64 >= 2 x 24 + 2 mantissa bits, so the second rounding
+// can never differ from a single one), so the 32-bit addition gives the same
+// bits directly. An infinite sum of finite angles is "Overflow".
+float next_angle(float angle, float step) {
+  const float sum = angle + step;
+  if (!std::isfinite(sum) && std::isfinite(angle) && std::isfinite(step)) raise_arithmetic_fault(FAULT_OVERFLOW);
+  if (std::isnan(sum) && !std::isnan(angle) && !std::isnan(step)) raise_arithmetic_fault(FAULT_DOMAIN);
+  return sum;
+}
+
+// Writes one line per image: the centre text, then angle_field(out, angle)
+// writes the angle and the line break.
 template <typename AngleField>
 void produce_lines(const ObservationParams& params, const RotationResult& result, const std::string& centre,
                    ListSink& sink, AngleField angle_field) {
@@ -56,7 +74,7 @@ void produce_lines(const ObservationParams& params, const RotationResult& result
     std::memcpy(out, centre.data(), centre.size());
     out = angle_field(out + centre.size(), angle);
     sink.used = static_cast<std::size_t>(out - sink.buffer);
-    angle = store_float(checked_add(angle, result.angle_per_image));
+    angle = next_angle(angle, result.angle_per_image);
   }
   drain(sink);
 }
@@ -132,8 +150,10 @@ int write_list_file(const ObservationParams& params, const RotationResult& resul
 
   ListSink sink;
   sink.stream = temporary.stream;
-  produce_lines(params, result, centre, sink, [](char* out, float angle) {
-    out = write_three_digits(out, angle);
+  sink.to_disk = true;
+  ThreeDigitsCache cache;
+  produce_lines(params, result, centre, sink, [&cache](char* out, float angle) {
+    out = write_three_digits_cached(out, angle, cache);
     *out++ = '\r';  // the list file always ends its lines with CR LF
     *out++ = '\n';
     return out;

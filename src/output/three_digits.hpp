@@ -19,4 +19,18 @@ char* write_three_digits(char* out, double value);
 
 std::string format_three_digits(double value);
 
+// The last text written by write_three_digits_cached and the range of
+// magnitudes, a little inside its true rounding interval, that surely give
+// the same text. Slowly changing values (the angles of a list) mostly reuse it.
+struct ThreeDigitsCache {
+  double lowest = 1;   // magnitudes in [lowest, highest] with this sign
+  double highest = 0;  // give text; empty range at first
+  bool negative = false;
+  char text[THREE_DIGITS_MAX];
+  int length = 0;
+};
+
+// Writes the same text as write_three_digits, through the cache.
+char* write_three_digits_cached(char* out, float value, ThreeDigitsCache& cache);
+
 }  // namespace rotchamp

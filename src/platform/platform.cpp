@@ -34,6 +34,8 @@ bool sync_file(std::FILE* stream) {
   return _commit(_fileno(stream)) == 0;
 }
 
+void start_writeback(std::FILE*) {}
+
 bool replace_file(const std::string& from, const std::string& to) {
   if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
   switch (GetLastError()) {
@@ -74,6 +76,14 @@ std::FILE* create_new_file(const std::string& path) {
 bool sync_file(std::FILE* stream) {
   if (std::fflush(stream) != 0) return false;
   return ::fsync(::fileno(stream)) == 0;
+}
+
+void start_writeback(std::FILE* stream) {
+#ifdef __linux__
+  ::sync_file_range(::fileno(stream), 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)stream;
+#endif
 }
 
 bool replace_file(const std::string& from, const std::string& to) {

@@ -36,6 +36,10 @@ std::FILE* create_new_file(const std::string& path);
 // disk. Returns false with errno set on failure.
 bool sync_file(std::FILE* stream);
 
+// Asks the system to start writing the file's data to disk now, without
+// waiting, so that the final sync has less left to do. Only a hint.
+void start_writeback(std::FILE* stream);
+
 // Renames from over to, replacing an existing file. Returns false with errno
 // set on failure.
 bool replace_file(const std::string& from, const std::string& to);
