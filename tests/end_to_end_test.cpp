@@ -82,6 +82,8 @@ const std::string QUESTIONS =
     "Nombre total d'images :\n"
     "Abscisse du centre de l'image :\n"
     "Ordonnee du centre de l'image :\n";
+// Longer than any fixed path buffer: two components of 200 characters.
+const std::string LONG_DIRECTORY = std::string(200, 'd') + "/" + std::string(200, 'e');
 const std::string SEVEN_ANSWERS = "49.5\n145.21\n61.7\n5\n350\n128\n128\n";
 
 std::string fault(const std::string& name) {
@@ -141,12 +143,26 @@ std::vector<Case> cases() {
        "-> L'angle moyen est de : 0.001 Deg par image\n"
        "-> L'angle evalue est de : 0.329 Deg pour -70.00 sec.\n" + CLOSING,
        "", 0, {{"rot.lst", ""}}},
+      {"ZeroCountAnswerWritesAnEmptyList", with(EXAMPLE, {"-n", "0"}), "0\n",
+       "Nombre total d'images :\n"
+       "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.001 Deg par image\n"
+       "-> L'angle evalue est de : -0.000 Deg pour 0.00 sec.\n" + CLOSING,
+       "", 0, {{"rot.lst", ""}}},
+      {"NanRateAnswerWritesAnEmptyList", with(EXAMPLE, {"-i", "+NAN"}), "+NAN\n",
+       "Nombre d'images par secondes :\n"
+       "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
+       "-> L'angle moyen est de : nan Deg par image\n"
+       "-> L'angle evalue est de : nan Deg pour nan sec.\n" + CLOSING,
+       "", 0, {{"rot.lst", ""}}},
       {"ExistingListIsReplaced", EXAMPLE, "", SUMMARY + CLOSING, "", 0, {{"rot.lst", typical_list}}, {},
        {{"rot.lst", "old list\r\n"}}},
       {"WorkingDirectoryReceivesTheList", with(EXAMPLE, {"/P", "wks"}), "", SUMMARY + CLOSING, "", 0,
        {{"wks/rot.lst", typical_list}}, {"wks"}},
       {"BackslashEndedWorkingDirectoryReceivesTheList", with(EXAMPLE, {"/P", "wks\\"}), "", SUMMARY + CLOSING, "",
        0, {{"wks/rot.lst", typical_list}}, {"wks"}},
+      {"WorkingDirectoryOfAnyLengthReceivesTheList", with(EXAMPLE, {"/P", LONG_DIRECTORY}), "", SUMMARY + CLOSING,
+       "", 0, {{LONG_DIRECTORY + "/rot.lst", typical_list}}, {LONG_DIRECTORY}},
       {"MissingDirectorySendsTheListToTheScreenAndSaysSo", with(EXAMPLE, {"-n", "3", "/P", "nowhere"}), "",
        "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
        "-> L'angle moyen est de : -0.001 Deg par image\n"
@@ -175,6 +191,31 @@ std::vector<Case> cases() {
        "999999996828923214223296205684736.00 sec.\n"
        "-> Un Temps de 260000000890026668131366165544960.000000 sec. est ajoute a la sequence\n",
        fault("Overflow"), 3, {{"rot.lst", "old list\r\n"}}, {}, {{"rot.lst", "old list\r\n"}}},
+      {"OverflowingAngleSumOnScreenKeepsTheShownLines",
+       with(EXAMPLE, {"-h", "90", "-i", "1e-30", "-n", "1000", "/O", "2.6e32", "/S"}), "",
+       "-> L'angle horaire est de : -4469177856.000 Deg (-1241438.293 Deg par sec.)\n"
+       "-> L'angle moyen est de : -1241438279573035102461229563583135744.000 Deg par image\n"
+       "-> L'angle evalue est de : -1241438279573035102461229563583135744000.000 Deg pour "
+       "999999996828923214223296205684736.00 sec.\n"
+       "-> Un Temps de 260000000890026668131366165544960.000000 sec. est ajoute a la sequence\n"
+       "128.0 128.0 -322773962196368628351640197756889333760.000\n"
+       "128.0 128.0 -324015407923388939794949161113603801088.000\n"
+       "128.0 128.0 -325256853650409251238258124470318268416.000\n"
+       "128.0 128.0 -326498299377429562681567087827032735744.000\n"
+       "128.0 128.0 -327739745104449874124876051183747203072.000\n"
+       "128.0 128.0 -328981190831470185568185014540461670400.000\n"
+       "128.0 128.0 -330222636558490497011493977897176137728.000\n"
+       "128.0 128.0 -331464082285510808454802941253890605056.000\n"
+       "128.0 128.0 -332705528012531119898111904610605072384.000\n"
+       "128.0 128.0 -333946973739551431341420867967319539712.000\n"
+       "128.0 128.0 -335188419466571742784729831324034007040.000\n"
+       "128.0 128.0 -336429865193592054228038794680748474368.000\n"
+       "128.0 128.0 -337671310920612365671347758037462941696.000\n"
+       "128.0 128.0 -338912756647632677114656721394177409024.000\n"
+       "128.0 128.0 -340154202374652988557965684750891876352.000\n",
+       fault("Overflow"), 3, {}},
+      {"OverflowingAnswerStopsAfterItsQuestion", with(EXAMPLE, {"-h", "x"}), "1e39\n", "Hauteur de l'objet :\n",
+       fault("Overflow"), 3, {}},
       {"HugeCountIsRefusedBeforeTheComputation", with(EXAMPLE, {"-n", "16777218"}), "", "",
        "Nombre total d'images trop grand (maximum 16777216)\n", 2, {}},
       {"InfiniteCountIsRefused", with(EXAMPLE, {"-n", "+INF"}), "", "",
