@@ -5,46 +5,22 @@
 
 #include <filesystem>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "support/platform_expectations.hpp"
 #include "support/run_program.hpp"
 
 namespace fs = std::filesystem;
 using rotchamp_test::ProgramLaunch;
 using rotchamp_test::ProgramRun;
+using rotchamp_test::console;
+using rotchamp_test::host_path;
+using rotchamp_test::list_path_text;
+using rotchamp_test::long_path_form;
 
 namespace {
-
-// What the console shows for a text written with "\n" breaks and a UTF-8
-// micro sign: the platform's line break and encoding.
-std::string console(const std::string& text) {
-#ifdef _WIN32
-  std::string bytes;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      bytes += "\r\n";
-    } else if (text.compare(i, 2, "\xC2\xB5") == 0) {
-      bytes += '\xE6';
-      ++i;
-    } else {
-      bytes += text[i];
-    }
-  }
-  return bytes;
-#else
-  return text;
-#endif
-}
-
-// A path the program under test can open: the build gives POSIX paths, and a
-// Windows build running under Wine sees the POSIX root as drive Z:.
-fs::path host_path(const std::string& path) {
-#ifdef _WIN32
-  if (!path.empty() && path[0] == '/') return fs::path("Z:" + path).make_preferred();
-#endif
-  return fs::path(path);
-}
 
 std::string golden(const std::string& name) {
   return rotchamp_test::read_file(host_path(ROTCHAMP_TEST_DATA) / name);
@@ -161,6 +137,10 @@ std::vector<Case> cases() {
        {{"wks/rot.lst", typical_list}}, {"wks"}},
       {"BackslashEndedWorkingDirectoryReceivesTheList", with(EXAMPLE, {"/P", "wks\\"}), "", SUMMARY + CLOSING, "",
        0, {{"wks/rot.lst", typical_list}}, {"wks"}},
+      {"BackslashDirectoryReceivesTheList", with(EXAMPLE, {"/P", "sub\\dir"}), "", SUMMARY + CLOSING, "", 0,
+       {{"sub/dir/rot.lst", typical_list}}, {"sub/dir"}},
+      {"BackslashEndedBackslashDirectoryReceivesTheList", with(EXAMPLE, {"/P", "sub\\dir\\"}), "", SUMMARY + CLOSING,
+       "", 0, {{"sub/dir/rot.lst", typical_list}}, {"sub/dir"}},
       {"WorkingDirectoryOfAnyLengthReceivesTheList", with(EXAMPLE, {"/P", LONG_DIRECTORY}), "", SUMMARY + CLOSING,
        "", 0, {{LONG_DIRECTORY + "/rot.lst", typical_list}}, {LONG_DIRECTORY}},
       {"MissingDirectorySendsTheListToTheScreenAndSaysSo", with(EXAMPLE, {"-n", "3", "/P", "nowhere"}), "",
@@ -168,11 +148,7 @@ std::vector<Case> cases() {
        "-> L'angle moyen est de : -0.001 Deg par image\n"
        "-> L'angle evalue est de : -0.003 Deg pour 0.60 sec.\n"
        "128.0 128.0 0.000\n128.0 128.0 -0.001\n128.0 128.0 -0.002\n",
-#ifdef _WIN32
-       "Impossible de creer nowhere.\\rot.lst : No such file or directory. Liste affichee a l'ecran.\n",
-#else
-       "Impossible de creer nowhere/rot.lst : No such file or directory. Liste affichee a l'ecran.\n",
-#endif
+       "Impossible de creer " + list_path_text("nowhere") + " : No such file or directory. Liste affichee a l'ecran.\n",
        0, {}},
       {"FailedWriteKeepsThePreviousList", EXAMPLE, "", SUMMARY, "Erreur d'ecriture de rot.lst : File too large\n", 1,
        {{"rot.lst", "old list\r\n"}}, {}, {{"rot.lst", "old list\r\n"}}, 1000},
@@ -256,17 +232,6 @@ std::vector<Case> cases() {
   };
 }
 
-// Every regular file below root, by relative path with "/" separators.
-std::map<std::string, std::string> files_below(const fs::path& root) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file()) {
-      files[entry.path().lexically_relative(root).generic_string()] = rotchamp_test::read_file(entry.path());
-    }
-  }
-  return files;
-}
-
 // Test output names the case, not its bytes.
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
@@ -277,23 +242,29 @@ TEST_P(EndToEnd, Run) {
   if (c.file_size_limit > 0 && !rotchamp_test::supports_file_size_limit()) {
     GTEST_SKIP() << "no file size limit can be set on this platform";
   }
-  const fs::path root = fs::temp_directory_path() / ("rotchamp-e2e-" + c.name);
-  fs::remove_all(root);
-  const fs::path work = root / "work";
-  const fs::path scratch = root / "scratch";
-  fs::create_directories(work);
-  fs::create_directories(scratch);
-  for (const std::string& d : c.directories) fs::create_directories(work / d);
-  for (const auto& [path, bytes] : c.existing) rotchamp_test::write_file(work / path, bytes);
+  // A directory of its own, so that runs of several builds at once never meet.
+  const fs::path root =
+      fs::temp_directory_path() / ("rotchamp-e2e-" + c.name + "-" + std::to_string(std::random_device{}()));
+  // The test's own file operations use a form that takes paths of any length.
+  const fs::path files = long_path_form(root);
+  fs::create_directories(files / "work");
+  fs::create_directories(files / "scratch");
+  // Case paths use "/"; the long form takes only the platform's separator.
+  auto in_work = [&](const std::string& relative) { return (files / "work" / relative).make_preferred(); };
+  for (const std::string& d : c.directories) fs::create_directories(in_work(d));
+  for (const auto& [path, bytes] : c.existing) rotchamp_test::write_file(in_work(path), bytes);
 
-  ProgramLaunch launch{host_path(ROTCHAMP_PROGRAM), c.arguments, c.input, work, scratch, c.file_size_limit};
+  ProgramLaunch launch{host_path(ROTCHAMP_PROGRAM), c.arguments, c.input, root / "work", root / "scratch",
+                       c.file_size_limit};
   ProgramRun run = rotchamp_test::run_program(launch);
+  const auto left = rotchamp_test::files_below(files / "work");
+  std::error_code ignored;  // a leftover temporary directory fails no case
+  fs::remove_all(files, ignored);
 
   EXPECT_EQ(run.status, c.status);
   EXPECT_EQ(run.out, console(c.out));
   EXPECT_EQ(run.err, console(c.err));
-  EXPECT_EQ(files_below(work), c.files);
-  fs::remove_all(root);
+  EXPECT_EQ(left, c.files);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(cases()),

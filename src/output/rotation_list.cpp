@@ -116,7 +116,7 @@ struct TemporaryList {
   TemporaryList& operator=(const TemporaryList&) = delete;
   ~TemporaryList() {
     if (stream != nullptr) std::fclose(stream);
-    if (!replaced && !path.empty()) std::remove(path.c_str());
+    if (!replaced && !path.empty()) remove_file(path);
   }
 };
 

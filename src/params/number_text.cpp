@@ -2,11 +2,15 @@
 //
 // The grammar is scanned here by hand: the library parsers also accept
 // hexadecimal forms, "inf", "nan", "infinity" and lower case, which a value
-// text must not. Only the validated digits reach the correctly rounding
-// library conversion.
+// text must not. Only the validated digits, in the canonical form
+// "0.<digits>e<exponent>", reach the library's correctly rounding strtold.
+// The program never changes the C locale, so the point is always ".".
+// (std::from_chars is not used: some libraries convert long double through
+// double with it, losing the extended precision.)
 
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -102,15 +106,11 @@ long double convert_number(std::string_view text) {
   if (decimal_exponent > LARGEST_DECIMAL_EXPONENT) raise_arithmetic_fault(FAULT_OVERFLOW);
   if (decimal_exponent < SMALLEST_DECIMAL_EXPONENT) return signed_value(negative, 0.0L);
 
-  std::string canonical = "0." + significant + "e" + std::to_string(decimal_exponent);
-  long double magnitude = 0;
-  auto [end, error] = std::from_chars(canonical.data(), canonical.data() + canonical.size(), magnitude,
-                                      std::chars_format::general);
-  (void)end;
-  if (error == std::errc::result_out_of_range) {
-    if (decimal_exponent > 0) raise_arithmetic_fault(FAULT_OVERFLOW);
-    magnitude = 0;  // below the extended range: nothing of it reaches a 32-bit real
-  }
+  const std::string canonical = "0." + significant + "e" + std::to_string(decimal_exponent);
+  const long double magnitude = std::strtold(canonical.c_str(), nullptr);
+  // Too large for the extended format; a result too small for it is a
+  // subnormal or 0, which the 32-bit store turns into 0 anyway.
+  if (std::isinf(magnitude)) raise_arithmetic_fault(FAULT_OVERFLOW);
   return signed_value(negative, magnitude);
 }
 

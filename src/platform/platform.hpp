@@ -44,6 +44,9 @@ void start_writeback(std::FILE* stream);
 // set on failure.
 bool replace_file(const std::string& from, const std::string& to);
 
+// Removes a file; false when it cannot.
+bool remove_file(const std::string& path);
+
 // A number that differs between processes running at the same time.
 unsigned long process_number();
 

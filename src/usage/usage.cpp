@@ -35,6 +35,8 @@ constexpr const char* MAIN_TEXT =
     "\n"
     "\tVersion ";
 
+constexpr const char* VERSION_TEXT = ROTCHAMP_VERSION;  // set by the build
+
 constexpr const char* LICENCE_TEXT = " - Logiciel libre - https://rotchamp.example.org/";
 
 }  // namespace

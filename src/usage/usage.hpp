@@ -3,8 +3,6 @@
 
 namespace rotchamp {
 
-inline constexpr const char* VERSION_TEXT = "0.6a";
-
 // Writes the 24-line usage text to standard output.
 void print_usage();
 

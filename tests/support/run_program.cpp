@@ -33,6 +33,36 @@ bool supports_file_size_limit() { return false; }
 
 namespace {
 
+// The library's directory iterator fails on long paths here; the system's
+// own listing does not.
+void add_files(const std::wstring& directory, const std::string& relative, std::map<std::string, std::string>& files) {
+  WIN32_FIND_DATAW entry;
+  HANDLE search = FindFirstFileW((directory + L"\\*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    std::wstring name = entry.cFileName;
+    if (name == L"." || name == L"..") continue;
+    std::string narrow = std::filesystem::path(name).string();
+    std::string inner = relative.empty() ? narrow : relative + "/" + narrow;
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      add_files(directory + L"\\" + name, inner, files);
+    } else {
+      files[inner] = read_file(std::filesystem::path(directory + L"\\" + name));
+    }
+  } while (FindNextFileW(search, &entry));
+  FindClose(search);
+}
+
+}  // namespace
+
+std::map<std::string, std::string> files_below(const std::filesystem::path& root) {
+  std::map<std::string, std::string> files;
+  add_files(root.wstring(), "", files);
+  return files;
+}
+
+namespace {
+
 // Quotes one argument so that the C runtime's command-line parser gives it
 // back unchanged.
 std::string quoted(const std::string& argument) {
@@ -71,7 +101,10 @@ ProgramRun run_program(const ProgramLaunch& launch) {
   write_file(in_path, launch.input);
 
   std::string command_line = quoted(launch.program.string());
-  for (const std::string& a : launch.arguments) command_line += " " + quoted(a);
+  for (const std::string& a : launch.arguments) {
+    command_line += ' ';
+    command_line += quoted(a);
+  }
 
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
@@ -103,6 +136,14 @@ ProgramRun run_program(const ProgramLaunch& launch) {
 #else
 
 bool supports_file_size_limit() { return true; }
+
+std::map<std::string, std::string> files_below(const std::filesystem::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) files[entry.path().lexically_relative(root).generic_string()] = read_file(entry.path());
+  }
+  return files;
+}
 
 ProgramRun run_program(const ProgramLaunch& launch) {
   const auto in_path = launch.scratch / "stdin";

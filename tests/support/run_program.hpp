@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ ProgramRun run_program(const ProgramLaunch& launch);
 
 // Whether run_program can apply a file size limit here.
 bool supports_file_size_limit();
+
+// Every regular file below root (a directory of any path length), by
+// relative path with "/" separators, with its bytes.
+std::map<std::string, std::string> files_below(const std::filesystem::path& root);
 
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, const std::string& bytes);
