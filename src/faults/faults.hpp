@@ -12,16 +12,12 @@ inline constexpr int EXIT_TOO_MANY_IMAGES = 2;   // image count beyond what the 
 inline constexpr int EXIT_ARITHMETIC_FAULT = 3;  // trapped arithmetic fault
 inline constexpr int EXIT_USAGE = 255;           // started without arguments
 
-// Fault numbers, in the order of FAULT_NAMES. Only the first three
-// trapped ones stop a run; underflow, inexact results and denormal operands
-// are masked and never reported.
+// The trapped fault numbers, indexes into FAULT_NAMES. Denormal operands (2),
+// underflow (5) and inexact results (6) are masked and never reported; a
+// stack fault (7) cannot arise from this program's computations.
 inline constexpr int FAULT_DOMAIN = 1;
-inline constexpr int FAULT_DENORMAL = 2;
 inline constexpr int FAULT_DIVIDE_BY_ZERO = 3;
 inline constexpr int FAULT_OVERFLOW = 4;
-inline constexpr int FAULT_UNDERFLOW = 5;
-inline constexpr int FAULT_INEXACT = 6;
-inline constexpr int FAULT_STACK = 7;
 
 // Indexed by fault number; entry 0 is unused.
 inline constexpr const char* FAULT_NAMES[] = {
@@ -67,9 +63,8 @@ int report_write_error(const char* path, const char* reason);
 
 // Checked operations on extended-precision values. Each one gives the IEEE
 // result, or raises the fault the arithmetic unit would trap on:
-// 0/0, inf/inf, inf*0 and inf-inf are "Domain"; a non-zero finite value
-// divided by 0 is "Divide by 0". Quiet NaN operands pass through silently.
-// They are inline: the list loop adds and stores once per line.
+// 0/0, inf/inf and inf*0 are "Domain"; a non-zero finite value divided by 0
+// is "Divide by 0". Quiet NaN operands pass through silently.
 inline long double checked_divide(long double dividend, long double divisor) {
   if (divisor == 0 && !std::isnan(dividend)) {
     // 0/0 is an invalid operation; x/0 for finite non-zero x divides by
@@ -84,11 +79,6 @@ inline long double checked_divide(long double dividend, long double divisor) {
 inline long double checked_multiply(long double a, long double b) {
   if ((std::isinf(a) && b == 0) || (a == 0 && std::isinf(b))) raise_arithmetic_fault(FAULT_DOMAIN);
   return a * b;
-}
-
-inline long double checked_add(long double a, long double b) {
-  if (std::isinf(a) && std::isinf(b) && std::signbit(a) != std::signbit(b)) raise_arithmetic_fault(FAULT_DOMAIN);
-  return a + b;
 }
 
 // Rounds once to a 32-bit real. A finite value beyond the 32-bit range is
