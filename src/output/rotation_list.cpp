@@ -83,13 +83,20 @@ char* write_fixed(char* out, float value, int precision) {
   return std::to_chars(out, out + 48, static_cast<double>(value), std::chars_format::fixed, precision).ptr;
 }
 
-void write_screen_list(const ObservationParams& params, const RotationResult& result) {
+// "<x> <y> ", the part of every line that does not change, formatted once;
+// write_field(out, value) writes one number.
+template <typename Field>
+std::string centre_text(const ObservationParams& params, Field write_field) {
   char text[2 * 48 + 2];
-  char* end = write_fixed(text, params.center_x, 1);
+  char* end = write_field(text, params.center_x);
   *end++ = ' ';
-  end = write_fixed(end, params.center_y, 1);
+  end = write_field(end, params.center_y);
   *end++ = ' ';
-  const std::string centre(text, end);
+  return std::string(text, end);
+}
+
+void write_screen_list(const ObservationParams& params, const RotationResult& result) {
+  const std::string centre = centre_text(params, [](char* out, float value) { return write_fixed(out, value, 1); });
 
   ListSink sink;
   sink.stream = stdout;
@@ -141,12 +148,8 @@ bool open_temporary(const std::string& list_path, TemporaryList& temporary) {
 // over rot.lst. Returns 0, or the errno of the step that failed.
 int write_list_file(const ObservationParams& params, const RotationResult& result, const std::string& path,
                     TemporaryList& temporary) {
-  char text[2 * THREE_DIGITS_MAX + 2];
-  char* end = write_three_digits(text, params.center_x);
-  *end++ = ' ';
-  end = write_three_digits(end, params.center_y);
-  *end++ = ' ';
-  const std::string centre(text, end);
+  const std::string centre =
+      centre_text(params, [](char* out, float value) { return write_three_digits(out, value); });
 
   ListSink sink;
   sink.stream = temporary.stream;

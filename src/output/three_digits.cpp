@@ -24,6 +24,12 @@ constexpr bool HAS_EXTENDED_FORMAT = std::numeric_limits<long double>::digits >=
 constexpr double FAST_LOWEST = 1e-15;
 constexpr double FAST_HIGHEST = 1e10;
 
+// Whether the fast path below may round magnitude (which must be of 32-bit
+// origin, that is at most 24 significant bits).
+bool in_fast_range(double magnitude) {
+  return HAS_EXTENDED_FORMAT && magnitude >= FAST_LOWEST && magnitude < FAST_HIGHEST;
+}
+
 // Rounds magnitude (of 32-bit origin, in the fast range) to three
 // significant digits, ties to even: magnitude ~ digits x 10^(exponent - 2),
 // 100 <= digits <= 999.
@@ -111,8 +117,7 @@ char* write_three_digits(char* out, double value) {
     return out + 4;
   }
   const double magnitude = std::fabs(value);
-  if (HAS_EXTENDED_FORMAT && magnitude >= FAST_LOWEST && magnitude < FAST_HIGHEST &&
-      static_cast<double>(static_cast<float>(magnitude)) == magnitude) {
+  if (in_fast_range(magnitude) && static_cast<double>(static_cast<float>(magnitude)) == magnitude) {
     if (std::signbit(value)) *out++ = '-';
     int digits, exponent;
     round_three_digits(magnitude, digits, exponent);
@@ -129,14 +134,17 @@ char* write_three_digits_cached(char* out, float value, ThreeDigitsCache& cache)
     std::memcpy(out, cache.text, THREE_DIGITS_MAX);  // a fixed size copies fastest; only length counts
     return out + cache.length;
   }
-  char* end = write_three_digits(cache.text, value);
-  cache.length = static_cast<int>(end - cache.text);
   cache.negative = std::signbit(value);
   cache.lowest = 1;
   cache.highest = 0;
-  if (HAS_EXTENDED_FORMAT && magnitude >= FAST_LOWEST && magnitude < FAST_HIGHEST) {
+  if (!in_fast_range(magnitude)) {
+    cache.length = static_cast<int>(write_three_digits(cache.text, value) - cache.text);
+  } else {
     int digits, exponent;
     round_three_digits(magnitude, digits, exponent);
+    char* text = cache.text;
+    if (cache.negative) *text++ = '-';
+    cache.length = static_cast<int>(write_digits(text, digits, exponent) - cache.text);
     // The magnitudes that round to these digits lie between (digits - 0.5) and
     // (digits + 0.5) units of 10^(exponent - 2); for 100 the lower edge is
     // 99.95, below which 999 of the next lower exponent begins. The edges are
