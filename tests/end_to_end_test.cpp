@@ -49,6 +49,8 @@ const std::string COUNTERCLOCKWISE_SUMMARY =
     "-> L'angle moyen est de : 0.001 Deg par image\n"
     "-> L'angle evalue est de : 0.329 Deg pour 70.00 sec.\n";
 const std::string OFFSET_LINE = "-> Un Temps de 10.000000 sec. est ajoute a la sequence\n";
+const std::string NO_IMAGES =
+    "Aucune image a lister : le nombre d'images et la cadence doivent etre positifs\n";
 const std::string CLOSING = "Fichier rot.lst genere, utilisez la commande Iris : file_rot\n\n";
 const std::string QUESTIONS =
     "Latitude du lieu d'observation :\n"
@@ -109,28 +111,20 @@ std::vector<Case> cases() {
                           "1.02e+03 -0.5 -0.00282", "1.02e+03 -0.5 -0.00376", "1.02e+03 -0.5 -0.0047",
                           "1.02e+03 -0.5 -0.00564", "1.02e+03 -0.5 -0.00658", "1.02e+03 -0.5 -0.00752",
                           "1.02e+03 -0.5 -0.00846", "1.02e+03 -0.5 -0.0094"})}}},
-      {"NegativeCountWritesAnEmptyList", with(EXAMPLE, {"-n", "-5"}), "",
-       "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
-       "-> L'angle moyen est de : -0.001 Deg par image\n"
-       "-> L'angle evalue est de : 0.005 Deg pour -1.00 sec.\n" + CLOSING,
-       "", 0, {{"rot.lst", ""}}},
-      {"NegativeRateWritesAnEmptyListInsteadOfLoopingForever", with(EXAMPLE, {"-i", "-5"}), "",
-       "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
-       "-> L'angle moyen est de : 0.001 Deg par image\n"
-       "-> L'angle evalue est de : 0.329 Deg pour -70.00 sec.\n" + CLOSING,
-       "", 0, {{"rot.lst", ""}}},
-      {"ZeroCountAnswerWritesAnEmptyList", with(EXAMPLE, {"-n", "0"}), "0\n",
-       "Nombre total d'images :\n"
-       "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
-       "-> L'angle moyen est de : -0.001 Deg par image\n"
-       "-> L'angle evalue est de : -0.000 Deg pour 0.00 sec.\n" + CLOSING,
-       "", 0, {{"rot.lst", ""}}},
-      {"NanRateAnswerWritesAnEmptyList", with(EXAMPLE, {"-i", "+NAN"}), "+NAN\n",
-       "Nombre d'images par secondes :\n"
-       "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
-       "-> L'angle moyen est de : nan Deg par image\n"
-       "-> L'angle evalue est de : nan Deg pour nan sec.\n" + CLOSING,
-       "", 0, {{"rot.lst", ""}}},
+      // Counts and rates that give no list are refused before the summary and
+      // leave rot.lst as it was; a rate of 0 still divides by zero.
+      {"NegativeCountIsRefusedAndKeepsTheList", with(EXAMPLE, {"-n", "-5"}), "", "", NO_IMAGES, 2,
+       {{"rot.lst", "old list\r\n"}}, {}, {{"rot.lst", "old list\r\n"}}},
+      {"NegativeCountOnScreenIsRefused", with(EXAMPLE, {"-n", "-5", "/S"}), "", "", NO_IMAGES, 2, {}},
+      {"NegativeInfiniteCountIsRefused", with(EXAMPLE, {"-n", "-INF"}), "", "", NO_IMAGES, 2, {}},
+      {"NegativeRateIsRefusedAndKeepsTheList", with(EXAMPLE, {"-i", "-5"}), "", "", NO_IMAGES, 2,
+       {{"rot.lst", "old list\r\n"}}, {}, {{"rot.lst", "old list\r\n"}}},
+      {"ZeroCountAnswerIsRefused", with(EXAMPLE, {"-n", "0"}), "0\n", "Nombre total d'images :\n", NO_IMAGES, 2,
+       {{"rot.lst", "old list\r\n"}}, {}, {{"rot.lst", "old list\r\n"}}},
+      {"NanRateAnswerIsRefused", with(EXAMPLE, {"-i", "+NAN"}), "-NAN\n", "Nombre d'images par secondes :\n",
+       NO_IMAGES, 2, {}},
+      {"ZeroRateDividesByZeroWhateverTheCount", with(EXAMPLE, {"-i", "0", "-n", "-5"}), "-0\n",
+       "Nombre d'images par secondes :\n", fault("Divide by 0"), 3, {}},
       {"ExistingListIsReplaced", EXAMPLE, "", SUMMARY + CLOSING, "", 0, {{"rot.lst", typical_list}}, {},
        {{"rot.lst", "old list\r\n"}}},
       {"WorkingDirectoryReceivesTheList", with(EXAMPLE, {"/P", "wks"}), "", SUMMARY + CLOSING, "", 0,
@@ -149,7 +143,7 @@ std::vector<Case> cases() {
        "-> L'angle evalue est de : -0.003 Deg pour 0.60 sec.\n"
        "128.0 128.0 0.000\n128.0 128.0 -0.001\n128.0 128.0 -0.002\n",
        "Impossible de creer " + list_path_text("nowhere") + " : No such file or directory. Liste affichee a l'ecran.\n",
-       0, {}},
+       1, {{"rot.lst", "old list\r\n"}}, {}, {{"rot.lst", "old list\r\n"}}},
       {"FailedWriteKeepsThePreviousList", EXAMPLE, "", SUMMARY, "Erreur d'ecriture de rot.lst : File too large\n", 1,
        {{"rot.lst", "old list\r\n"}}, {}, {{"rot.lst", "old list\r\n"}}, 1000},
 
@@ -157,7 +151,8 @@ std::vector<Case> cases() {
       {"OverflowingArgumentStopsTheScan", {"-l", "1e39", "-a", "abc"}, "", "", fault("Overflow"), 3, {}},
       {"ZeroRateAnswerDividesByZero", {"-l", "49.5", "-a", "145.21", "-h", "61.7", "-n", "350", "-x", "128", "-y",
        "128"}, "0\n", "Nombre d'images par secondes :\n", fault("Divide by 0"), 3, {}},
-      {"InfiniteLatitudeIsOutOfTheCosineDomain", with(EXAMPLE, {"-l", "+INF"}), "", "", fault("Domain"), 3, {}},
+      {"InfiniteLatitudeIsOutOfTheCosineDomain", with(EXAMPLE, {"-l", "+INF"}), "", "",
+       "Attention : latitude +INF hors de -90..90 degres\n" + fault("Domain"), 3, {}},
       {"TinyRateOverflowsThePerImageAngle", with(EXAMPLE, {"-i", "1e-45"}), "", "", fault("Overflow"), 3, {}},
       {"OverflowingAngleSumKeepsThePreviousList",
        with(EXAMPLE, {"-h", "90", "-i", "1e-30", "-n", "1000", "/O", "2.6e32"}), "",
@@ -190,8 +185,8 @@ std::vector<Case> cases() {
        "128.0 128.0 -338912756647632677114656721394177409024.000\n"
        "128.0 128.0 -340154202374652988557965684750891876352.000\n",
        fault("Overflow"), 3, {}},
-      {"OverflowingAnswerStopsAfterItsQuestion", with(EXAMPLE, {"-h", "x"}), "1e39\n", "Hauteur de l'objet :\n",
-       fault("Overflow"), 3, {}},
+      {"OverflowingAnswerStopsAfterItsQuestion", with(EXAMPLE, {"-h", "x"}), "1e39x\n", "Hauteur de l'objet :\n",
+       "Attention : \"x\" lu comme 0\n" + fault("Overflow"), 3, {}},
       {"HugeCountIsRefusedBeforeTheComputation", with(EXAMPLE, {"-n", "16777218"}), "", "",
        "Nombre total d'images trop grand (maximum 16777216)\n", 2, {}},
       {"InfiniteCountIsRefused", with(EXAMPLE, {"-n", "+INF"}), "", "",
@@ -199,10 +194,11 @@ std::vector<Case> cases() {
 
       // Usage text and questions.
       {"NoArgumentPrintsTheUsageText", {}, SEVEN_ANSWERS, golden("usage.txt"), "", 255, {}},
-      {"UnknownArgumentAsksEveryValue", {"hello"}, SEVEN_ANSWERS, QUESTIONS + SUMMARY + CLOSING, "", 0,
+      {"UnknownArgumentAsksEveryValue", {"hello"}, SEVEN_ANSWERS, QUESTIONS + SUMMARY + CLOSING,
+       "Attention : argument \"hello\" ignore\n", 0,
        {{"rot.lst", typical_list}}},
       {"EmptyArgumentSuppressesTheUsageText", {""}, "49.5\r\n145.21\r\n61.7\r\n5\r\n350\r\n128\r\n128\r\n",
-       QUESTIONS + SUMMARY + CLOSING, "", 0, {{"rot.lst", typical_list}}},
+       QUESTIONS + SUMMARY + CLOSING, "Attention : argument \"\" ignore\n", 0, {{"rot.lst", typical_list}}},
       {"OnlyMissingValuesAreAsked", {"-l", "45"}, "145.21\n61.7\n5\n350\n128\n128\n",
        "Azimuth de l'objet :\nHauteur de l'objet :\nNombre d'images par secondes :\nNombre total d'images :\n"
        "Abscisse du centre de l'image :\nOrdonnee du centre de l'image :\n"
@@ -211,10 +207,11 @@ std::vector<Case> cases() {
        "-> L'angle evalue est de : -0.358 Deg pour 70.00 sec.\n" + CLOSING,
        "", 0, {{"rot.lst", golden("latitude_45_rot.lst")}}},
       {"NanZeroAndUpperCaseValuesAreAsked", with(EXAMPLE, {"-l", "+NAN", "-a", "0", "-H", "5"}), "49.5\n145.21\n",
-       "Latitude du lieu d'observation :\nAzimuth de l'objet :\n" + SUMMARY + CLOSING, "", 0,
+       "Latitude du lieu d'observation :\nAzimuth de l'objet :\n" + SUMMARY + CLOSING,
+       "Attention : argument \"-H\" ignore\nAttention : argument \"5\" ignore\n", 0,
        {{"rot.lst", typical_list}}},
       {"LongAnswerIsReadWhole", with(EXAMPLE, {"-a", "x"}), "145.2100000000000000000000000000000000001\n",
-       "Azimuth de l'objet :\n" + SUMMARY + CLOSING, "", 0, {{"rot.lst", typical_list}}},
+       "Azimuth de l'objet :\n" + SUMMARY + CLOSING, "Attention : \"x\" lu comme 0\n", 0, {{"rot.lst", typical_list}}},
       {"EndOfInputGivesEmptyAnswers", {"-l", "49.5", "-a", "145.21", "-h", "61.7", "-i", "5"}, "3\n",
        "Nombre total d'images :\nAbscisse du centre de l'image :\nOrdonnee du centre de l'image :\n"
        "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
@@ -227,6 +224,59 @@ std::vector<Case> cases() {
        "-> L'angle moyen est de : -0.001 Deg par image\n"
        "-> L'angle evalue est de : -0.002 Deg pour 0.40 sec.\n" + CLOSING,
        "", 0, {{"rot.lst", list({"0 128 0", "0 128 -0.00094"})}}},
+      // What users get wrong.
+      {"DecimalCommaIsReadAsAPoint", with(EXAMPLE, {"-l", "49,5", "-a", "145,21", "-h", "61,7"}), "",
+       SUMMARY + CLOSING, "", 0, {{"rot.lst", typical_list}}},
+      {"TextsReadInPartAreNamedWhenRead", with(EXAMPLE, {"-l", "quarante-neuf", "-x", "128px"}), "49,5abc\n",
+       "Latitude du lieu d'observation :\n" + SUMMARY + CLOSING,
+       "Attention : \"quarante-neuf\" lu comme 0\nAttention : \"128px\" lu comme 128\n"
+       "Attention : \"49,5abc\" lu comme 49.5\n",
+       0, {{"rot.lst", typical_list}}},
+      {"IgnoredArgumentsAreNamed", with(EXAMPLE, {"/T", "abc", "/p", "/tmp/wks", "-L", "49.5", "/P", "/S"}), "",
+       COUNTERCLOCKWISE_SUMMARY + golden("counterclockwise_screen_lines.txt"),
+       "Attention : argument \"abc\" ignore\nAttention : argument \"/p\" ignore\n"
+       "Attention : argument \"/tmp/wks\" ignore\nAttention : argument \"-L\" ignore\n"
+       "Attention : argument \"49.5\" ignore\n",
+       0, {}},
+      {"HelpPrintsTheUsageTextAndDoesNothingElse", with(EXAMPLE, {"--help", "-l", "abc"}), "", golden("usage.txt"),
+       "", 0, {{"rot.lst", "old list\r\n"}}, {}, {{"rot.lst", "old list\r\n"}}},
+      {"QuestionMarkPrintsTheUsageText", {"-?"}, SEVEN_ANSWERS, golden("usage.txt"), "", 0, {}},
+      {"SlashQuestionMarkPrintsTheUsageText", {"hello", "/?", "--version"}, "", golden("usage.txt"), "", 0, {}},
+      {"VersionPrintsTheVersion", {"-l", "45", "--version", "--help"}, "", "rotchamp 0.6a\n", "", 0, {}},
+      {"CounterclockwiseFlipsAPositiveRate", with(EXAMPLE, {"-a", "20", "-n", "4", "/T"}), "",
+       "-> L'angle horaire est de : 19.361 Deg (0.005 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.001 Deg par image\n"
+       "-> L'angle evalue est de : -0.004 Deg pour 0.80 sec.\n" + CLOSING,
+       "", 0, {{"rot.lst", list({"128 128 0", "128 128 -0.00108", "128 128 -0.00215", "128 128 -0.00323"})}}},
+      {"ClockwiseKeepsAPositiveRate", with(EXAMPLE, {"-a", "20", "-n", "4"}), "",
+       "-> L'angle horaire est de : 19.361 Deg (0.005 Deg par sec.)\n"
+       "-> L'angle moyen est de : 0.001 Deg par image\n"
+       "-> L'angle evalue est de : 0.004 Deg pour 0.80 sec.\n" + CLOSING,
+       "", 0, {{"rot.lst", list({"128 128 0", "128 128 0.00108", "128 128 0.00215", "128 128 0.00323"})}}},
+      {"CounterclockwiseFlipsAPositiveRateOnScreen", with(EXAMPLE, {"-a", "20", "-n", "4", "/T", "/S"}), "",
+       "-> L'angle horaire est de : 19.361 Deg (0.005 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.001 Deg par image\n"
+       "-> L'angle evalue est de : -0.004 Deg pour 0.80 sec.\n"
+       "128.0 128.0 0.000\n128.0 128.0 -0.001\n128.0 128.0 -0.002\n128.0 128.0 -0.003\n",
+       "", 0, {}},
+      {"CounterclockwiseFlipsTheOffsetOfAPositiveRate", with(EXAMPLE, {"-a", "20", "-n", "4", "/T", "/O", "10"}), "",
+       "-> L'angle horaire est de : 19.361 Deg (0.005 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.001 Deg par image\n"
+       "-> L'angle evalue est de : -0.004 Deg pour 0.80 sec.\n" + OFFSET_LINE + CLOSING,
+       "", 0, {{"rot.lst", list({"128 128 -0.0538", "128 128 -0.0549", "128 128 -0.0559", "128 128 -0.057"})}}},
+      {"CounterclockwiseOnScreenForASouthernObject", with(EXAMPLE, {"/T", "/S"}), "",
+       COUNTERCLOCKWISE_SUMMARY + golden("counterclockwise_screen_lines.txt"), "", 0, {}},
+      {"PositionsOutOfRangeAreNoticed", with(EXAMPLE, {"-l", "95", "-h", "-5", "-n", "2"}), "",
+       "-> L'angle horaire est de : 1.081 Deg (0.000 Deg par sec.)\n"
+       "-> L'angle moyen est de : 0.000 Deg par image\n"
+       "-> L'angle evalue est de : 0.000 Deg pour 0.40 sec.\n" + CLOSING,
+       "Attention : latitude 95 hors de -90..90 degres\nAttention : hauteur -5 hors de 0..90 degres\n", 0,
+       {{"rot.lst", list({"128 128 0", "128 128 6e-05"})}}},
+      {"RangeEdgesAreNotNoticed", with(EXAMPLE, {"-l", "-90", "-h", "90", "-n", "1"}), "",
+       "-> L'angle horaire est de : -12.352 Deg (-0.003 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.001 Deg par image\n"
+       "-> L'angle evalue est de : -0.001 Deg pour 0.20 sec.\n" + CLOSING,
+       "", 0, {{"rot.lst", list({"128 128 0"})}}},
       {"NoInputAtAllNeverWaits", {"-l", "49.5"}, "", QUESTIONS.substr(QUESTIONS.find('\n') + 1),
        fault("Divide by 0"), 3, {}},
   };

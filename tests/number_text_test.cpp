@@ -54,7 +54,14 @@ TEST(ConvertNumber, FollowsTheValueGrammar) {
       {".5", 0.5f},
       {"5.", 5.0f},
       {"1.2.3", 1.2f},
-      {"1,5", 1.0f},
+      {"1,5", 1.5f},                       // the decimal comma
+      {"49,5", 49.5f},
+      {"1,5e3", 1500.0f},
+      {",5", 0.5f},
+      {"5,", 5.0f},
+      {"1.5,3", 1.5f},                     // at most one separator in all
+      {"1,5,3", 1.5f},
+      {"1,5.3", 1.5f},
       {"1E2", 100.0f},
       {"1e-2", 0.01f},
       {"1e+2", 100.0f},
@@ -103,6 +110,7 @@ TEST(ConvertNumber, FollowsTheValueGrammar) {
       {"1e5000", 0, true},
       {"1e99999999999999999999", 0, true},
   };
+  testing::internal::CaptureStderr();  // texts read in part are named there; tested below
   for (const ConversionCase& c : cases) {
     int fault = 0;
     std::optional<float> stored = stored_latitude(c.text, fault);
@@ -114,12 +122,15 @@ TEST(ConvertNumber, FollowsTheValueGrammar) {
     EXPECT_TRUE(std::memcmp(&*stored, &c.expected, sizeof(float)) == 0)
         << '"' << c.text << "\": expected " << bits(c.expected) << ", got " << bits(*stored);
   }
+  testing::internal::GetCapturedStderr();
 }
 
 TEST(ConvertNumber, SignedNanWordsKeepTheirSign) {
   int fault = 0;
+  testing::internal::CaptureStderr();
   std::optional<float> plus = stored_latitude("+NAN", fault);
   std::optional<float> minus = stored_latitude("-NAN(123)", fault);
+  testing::internal::GetCapturedStderr();
   ASSERT_TRUE(plus && minus);
   EXPECT_TRUE(std::isnan(*plus) && !std::signbit(*plus));
   EXPECT_TRUE(std::isnan(*minus) && std::signbit(*minus));
@@ -164,36 +175,113 @@ ObservationParams scanned(const std::vector<std::string>& arguments) {
 
 struct ScanCase {
   std::vector<std::string> arguments;
+  std::string warnings;  // standard error of the scan
   ObservationParams expected;
 };
 
-TEST(ScanArguments, AssignsSlotsInArgumentOrder) {
+std::string ignored(const std::string& argument) { return "Attention : argument \"" + argument + "\" ignore\n"; }
+
+TEST(ScanArguments, AssignsSlotsInArgumentOrderAndNamesIgnoredArguments) {
   const ScanCase cases[] = {
       {{"-l", "49.5", "-a", "145.21", "-h", "61.7", "-i", "5", "-n", "350", "-x", "128", "-y", "128", "/P", "c:\\wks"},
+       "",
        {.latitude = 49.5f, .azimuth = 145.21f, .altitude = 61.7f, .center_x = 128, .center_y = 128,
         .images_per_second = 5, .image_count = 350, .work_dir = "c:\\wks"}},
-      {{"-l", "10", "-l", "20"}, {.latitude = 20}},                              // the later occurrence wins
-      {{"-L", "49.5", "/p", "x", "-l=5", "--l", "5"}, {}},                         // no case change, no "=" form
-      {{"hello"}, {}},
-      {{"/P", "/S"}, {.screen_only = 1, .work_dir = "/S"}},                      // a value that is an option name
-      {{"/T", "-l", "5"}, {.latitude = 5, .counterclockwise = 1}},               // a flag takes no value
-      {{"/T", "abc", "/S"}, {.counterclockwise = 1, .screen_only = 1}},
-      {{"-x", "-y", "3"}, {.center_y = 3}},                                      // -x reads "-y", which is 0
-      {{"/FP", "1000", "9"}, {.focal_length = 1000, .pixel_size = 9}},
-      {{"/FP", "1000"}, {.focal_length = 1000}},                                 // no second value: 0
-      {{"/O", "-10"}, {.time_offset = -10}},
-      {{"-n", "10.5", "-l"}, {.image_count = 10.5f}},                            // last option reads ""
-      {{"/P", "wks", "/P"}, {}},
+      {{"-l", "10", "-l", "20"}, "", {.latitude = 20}},                          // the later occurrence wins
+      {{"-L", "49.5", "/p", "x", "-l=5", "--l", "5"},                            // no case change, no "=" form
+       ignored("-L") + ignored("49.5") + ignored("/p") + ignored("x") + ignored("-l=5") + ignored("--l") +
+           ignored("5"),
+       {}},
+      {{"hello"}, ignored("hello"), {}},
+      {{""}, ignored(""), {}},
+      {{"/P", "/S"}, "", {.screen_only = 1, .work_dir = "/S"}},                  // a value that is an option name
+      {{"/P", "/tmp/wks"}, "", {.work_dir = "/tmp/wks"}},
+      {{"/p", "/tmp/wks"}, ignored("/p") + ignored("/tmp/wks"), {}},
+      {{"/T", "-l", "5"}, "", {.latitude = 5, .counterclockwise = 1}},           // a flag takes no value
+      {{"/T", "abc", "/S"}, ignored("abc"), {.counterclockwise = 1, .screen_only = 1}},
+      {{"/S", "7"}, ignored("7"), {.screen_only = 1}},
+      {{"-x", "-y", "3"}, "Attention : \"-y\" lu comme 0\n", {.center_y = 3}},  // -x reads "-y", which is 0
+      {{"/FP", "1000", "9"}, "", {.focal_length = 1000, .pixel_size = 9}},
+      {{"/FP", "1000", "9", "4"}, ignored("4"), {.focal_length = 1000, .pixel_size = 9}},
+      {{"/FP", "1000"}, "", {.focal_length = 1000}},                             // no second value: 0
+      {{"/FP", "1000", "9x"}, "Attention : \"9x\" lu comme 9\n", {.focal_length = 1000, .pixel_size = 9}},
+      {{"/O", "-10"}, "", {.time_offset = -10}},
+      {{"-n", "10.5", "-l"}, "", {.image_count = 10.5f}},                        // last option reads ""
+      {{"/P", "wks", "/P"}, "", {}},
+      {{"-l", "49,5", "-i", "1/30", "extra"},                                    // in argument order
+       "Attention : \"1/30\" lu comme 1\n" + ignored("extra"), {.latitude = 49.5f, .images_per_second = 1}},
   };
   for (const ScanCase& c : cases) {
     std::string label;
     for (const std::string& a : c.arguments) label += a + ' ';
-    expect_params(scanned(c.arguments), c.expected, label);
+    testing::internal::CaptureStderr();
+    ObservationParams params = scanned(c.arguments);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warnings) << label;
+    expect_params(params, c.expected, label);
   }
+}
+
+struct ValueTextCase {
+  const char* text;
+  float expected;       // compared bit for bit (NaN: sign only)
+  const char* warning;  // standard error, "" for none
+};
+
+TEST(SetParam, NamesAValueTextReadOnlyInPart) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const ValueTextCase cases[] = {
+      {"12abc", 12, "Attention : \"12abc\" lu comme 12\n"},
+      {"1/30", 1, "Attention : \"1/30\" lu comme 1\n"},
+      {"quarante-neuf", 0, "Attention : \"quarante-neuf\" lu comme 0\n"},
+      {"49,5", 49.5f, ""},
+      {"1,5e3", 1500, ""},
+      {"1.5,3", 1.5f, "Attention : \"1.5,3\" lu comme 1.5\n"},
+      {"12 abc", 12, "Attention : \"12 abc\" lu comme 12\n"},
+      {"", 0, ""},                       // how a user leaves a value 0
+      {" \t ", 0, ""},
+      {" 12 ", 12, ""},
+      {"\t-0.5\t", -0.5f, ""},
+      {"-0", -0.0f, ""},
+      {"-", 0, "Attention : \"-\" lu comme 0\n"},
+      {"1e", 1, "Attention : \"1e\" lu comme 1\n"},
+      {"1e+", 1, "Attention : \"1e+\" lu comme 1\n"},
+      {"1e10x", 1e10f, "Attention : \"1e10x\" lu comme 1e+10\n"},
+      {"0.1x", 0.1f, "Attention : \"0.1x\" lu comme 0.1\n"},
+      {"-1e-46x", -0.0f, "Attention : \"-1e-46x\" lu comme -0\n"},
+      {"16777217x", 16777216, "Attention : \"16777217x\" lu comme 16777216\n"},
+      {"+INF", INF, ""},
+      {"-NAN", -nan, ""},
+      {"INF", 0, "Attention : \"INF\" lu comme 0\n"},
+      {"+INFINITY", INF, "Attention : \"+INFINITY\" lu comme +INF\n"},
+      {"-INF.", -INF, "Attention : \"-INF.\" lu comme -INF\n"},
+      {"+NANx", nan, "Attention : \"+NANx\" lu comme +NAN\n"},
+      {"-NAN(1)", -nan, "Attention : \"-NAN(1)\" lu comme -NAN\n"},
+  };
+  for (const ValueTextCase& c : cases) {
+    ObservationParams params;
+    testing::internal::CaptureStderr();
+    set_param(SLOT_LATITUDE, c.text, "", params);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warning) << '"' << c.text << '"';
+    const bool same = std::isnan(c.expected)
+                          ? std::isnan(params.latitude) && std::signbit(params.latitude) == std::signbit(c.expected)
+                          : std::memcmp(&params.latitude, &c.expected, sizeof(float)) == 0;
+    EXPECT_TRUE(same) << '"' << c.text << "\": expected " << bits(c.expected) << ", got " << bits(params.latitude);
+  }
+}
+
+TEST(SetParam, NamesNoTextOfAnOverflowADirectoryOrAFlag) {
+  ObservationParams params;
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(set_param(SLOT_LATITUDE, "1e39abc", "", params), ArithmeticFault);
+  set_param(SLOT_WORK_DIR, "c:\\mes images", "", params);
+  set_param(SLOT_COUNTERCLOCKWISE, "abc", "", params);
+  set_param(SLOT_SCREEN_ONLY, "12abc", "", params);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(ScanArguments, StopsAtTheFirstOverflowingValue) {
   ObservationParams params;
+  testing::internal::CaptureStderr();
   std::vector<const char*> argv{"rotchamp", "-a", "5", "/FP", "1000", "1e39", "-l", "7"};
   try {
     scan_arguments(static_cast<int>(argv.size()), argv.data(), params);
@@ -203,6 +291,7 @@ TEST(ScanArguments, StopsAtTheFirstOverflowingValue) {
   }
   EXPECT_EQ(params.azimuth, 5.0f);
   EXPECT_EQ(params.latitude, 0.0f);  // never reached
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // "1000" was read whole; "1e39" overflowed
 }
 
 }  // namespace

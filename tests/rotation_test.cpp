@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "faults/faults.hpp"
@@ -68,25 +69,35 @@ TEST(ComputeRotation, RightAngleAltitudeGivesALargeFiniteRate) {
   EXPECT_LT(r.rate_per_hour, -1e9);
 }
 
-TEST(ComputeRotation, CounterclockwiseMakesThePerImageAngleNonNegative) {
+bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(ComputeRotation, CounterclockwiseNegatesTheAnglesOnTheWholeSky) {
   struct Case {
-    float azimuth, images_per_second;
-    short counterclockwise;
-    int sign;  // of angle_per_image
+    float latitude, azimuth, time_offset;
   };
+  // Rates of both signs: azimuths within 90 degrees of north give positive
+  // rates in the north, negative ones beyond; the south reverses them.
   const Case cases[] = {
-      {145.21f, 5, 0, -1}, {145.21f, 5, 1, 1}, {10, 5, 0, 1}, {10, 5, 1, 1},
-      {145.21f, -5, 0, 1}, {145.21f, -5, 1, 1}, {10, -5, 1, 1},
+      {49.5f, 145.21f, 0}, {49.5f, 20, 0}, {49.5f, 20, 10}, {49.5f, 145.21f, -10}, {-31.3f, 330, 0},
+      {-31.3f, 330, 3600}, {49.5f, 270, 5}, {10, 90, 0},
   };
   for (const Case& c : cases) {
     ObservationParams params = example();
+    params.latitude = c.latitude;
     params.azimuth = c.azimuth;
-    params.images_per_second = c.images_per_second;
-    params.counterclockwise = c.counterclockwise;
-    RotationResult r = compute_rotation(params);
-    EXPECT_EQ(r.angle_per_image > 0 ? 1 : -1, c.sign) << c.azimuth << ' ' << c.images_per_second << ' '
-                                                       << c.counterclockwise;
-    EXPECT_FLOAT_EQ(std::fabs(r.angle_per_image), std::fabs(r.rate_per_hour) / 3600 / 5);
+    params.time_offset = c.time_offset;
+    const RotationResult clockwise = compute_rotation(params);
+    params.counterclockwise = 1;
+    const RotationResult other = compute_rotation(params);
+    const std::string label = std::to_string(c.latitude) + " " + std::to_string(c.azimuth) + " " +
+                              std::to_string(c.time_offset);
+    EXPECT_TRUE(same_bits(other.rate_per_hour, clockwise.rate_per_hour)) << label;
+    EXPECT_TRUE(same_bits(other.angle_per_image, -clockwise.angle_per_image)) << label;
+    if (c.time_offset == 0) {
+      EXPECT_TRUE(same_bits(other.start_angle, 0.0f)) << label;  // +0, written "0"
+    } else {
+      EXPECT_TRUE(same_bits(other.start_angle, -clockwise.start_angle)) << label;
+    }
   }
 }
 

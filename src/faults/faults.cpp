@@ -25,7 +25,14 @@ int report_too_many_images() {
   std::fflush(stdout);
   std::fputs("Nombre total d'images trop grand (maximum 16777216)\n", stderr);
   std::fflush(stderr);
-  return EXIT_TOO_MANY_IMAGES;
+  return EXIT_REFUSED_COUNT;
+}
+
+int report_no_images() {
+  std::fflush(stdout);
+  std::fputs("Aucune image a lister : le nombre d'images et la cadence doivent etre positifs\n", stderr);
+  std::fflush(stderr);
+  return EXIT_REFUSED_COUNT;
 }
 
 void report_list_on_screen(const char* path, const char* reason) {

@@ -6,9 +6,9 @@
 namespace rotchamp {
 
 // Exit statuses of a run.
-inline constexpr int EXIT_COMPLETE = 0;          // complete run
-inline constexpr int EXIT_WRITE_ERROR = 1;       // rot.lst could not be written
-inline constexpr int EXIT_TOO_MANY_IMAGES = 2;   // image count beyond what the list can count
+inline constexpr int EXIT_COMPLETE = 0;          // complete run, or help or version shown
+inline constexpr int EXIT_WRITE_ERROR = 1;       // rot.lst could not be created or written
+inline constexpr int EXIT_REFUSED_COUNT = 2;     // image count or rate that gives no list
 inline constexpr int EXIT_ARITHMETIC_FAULT = 3;  // trapped arithmetic fault
 inline constexpr int EXIT_USAGE = 255;           // started without arguments
 
@@ -52,6 +52,10 @@ int report_arithmetic_fault(int number);
 // Writes the refusal of an image count the list cannot count to standard
 // error and returns its exit status.
 int report_too_many_images();
+
+// Writes the refusal of a count or rate that gives no image at all (0,
+// negative or NaN) to standard error and returns its exit status.
+int report_no_images();
 
 // Tells on standard error that rot.lst could not be created at path, for
 // the given reason, and that the list goes to the screen instead.

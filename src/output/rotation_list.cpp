@@ -15,6 +15,11 @@ namespace rotchamp {
 
 bool image_count_too_large(const ObservationParams& params) { return params.image_count > MAX_IMAGE_COUNT; }
 
+bool nothing_to_list(const ObservationParams& params) {
+  if (params.images_per_second == 0) return false;  // left to the computation: "Divide by 0"
+  return !(params.image_count > 0) || !(params.images_per_second > 0);
+}
+
 std::uint32_t list_line_count(const ObservationParams& params) {
   // A rate of 0 or less (or NaN) would never advance the per-second count:
   // no lines. The count is compared as a real, so 10.5 gives 11 lines.
@@ -186,7 +191,7 @@ int emit_rotation_list(const ObservationParams& params, const RotationResult& re
   if (!open_temporary(path, temporary)) {
     report_list_on_screen(path.c_str(), std::strerror(errno));
     write_screen_list(params, result);
-    return EXIT_COMPLETE;
+    return EXIT_WRITE_ERROR;  // shown, but Iris has no list to read
   }
   if (int error = write_list_file(params, result, path, temporary); error != 0) {
     return report_write_error(path.c_str(), std::strerror(error));

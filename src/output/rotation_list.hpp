@@ -16,6 +16,11 @@ inline constexpr float MAX_IMAGE_COUNT = 16777216.0f;
 // refuses such a count before computing anything.
 bool image_count_too_large(const ObservationParams& params);
 
+// True when the count or the rate gives no image at all: image_count 0,
+// negative or NaN, or images_per_second negative or NaN. A rate of 0 (either
+// sign) is not caught here: the computation stops on it with "Divide by 0".
+bool nothing_to_list(const ObservationParams& params);
+
 // Lines in the list: the smallest whole number not below image_count, or
 // none when image_count is 0 or less, or images_per_second is not above 0
 // (negative or NaN). image_count must not be too large.
@@ -28,8 +33,9 @@ std::uint32_t list_line_count(const ObservationParams& params);
 // completely written and synced, then prints the closing message. The screen
 // form (screen_only, or when the file cannot be created) writes
 // "%.1f %.1f %.3f" lines to standard output. Returns the exit status: 0, or
-// EXIT_WRITE_ERROR when the file could not be written (the previous rot.lst
-// is then left as it was). An overflowing angle raises "Overflow".
+// EXIT_WRITE_ERROR when the file could not be created (the list is then
+// shown) or written (the previous rot.lst is then left as it was). An
+// overflowing angle raises "Overflow".
 int emit_rotation_list(const ObservationParams& params, const RotationResult& result);
 
 }  // namespace rotchamp

@@ -4,7 +4,8 @@
 // hexadecimal forms, "inf", "nan", "infinity" and lower case, which a value
 // text must not. Only the validated digits, in the canonical form
 // "0.<digits>e<exponent>", reach the library's correctly rounding strtold.
-// The program never changes the C locale, so the point is always ".".
+// The program never changes the C locale, so the canonical text always uses
+// ".", whichever separator the user typed.
 // (std::from_chars is not used: some libraries convert long double through
 // double with it, losing the extended precision.)
 
@@ -24,6 +25,9 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// The decimal separator: the point, or the comma French users type.
+bool is_separator(char c) { return c == '.' || c == ','; }
+
 // White space as the C locale defines it.
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -41,7 +45,7 @@ long double signed_value(bool negative, long double magnitude) {
 
 }  // namespace
 
-long double convert_number(std::string_view text) {
+NumberReading read_number(std::string_view text) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n && is_blank(text[i])) ++i;
@@ -55,9 +59,9 @@ long double convert_number(std::string_view text) {
   }
   if (has_sign) {
     std::string_view rest = text.substr(i);
-    if (rest.starts_with("INF")) return signed_value(negative, std::numeric_limits<long double>::infinity());
+    if (rest.starts_with("INF")) return {signed_value(negative, std::numeric_limits<long double>::infinity()), i + 3};
     if (rest.starts_with("NAN")) {
-      return std::copysign(std::numeric_limits<long double>::quiet_NaN(), negative ? -1.0L : 1.0L);
+      return {std::copysign(std::numeric_limits<long double>::quiet_NaN(), negative ? -1.0L : 1.0L), i + 3};
     }
   }
 
@@ -68,7 +72,7 @@ long double convert_number(std::string_view text) {
   bool seen_digit = false;
   for (; i < n; ++i) {
     char c = text[i];
-    if (c == '.' && !seen_point) {
+    if (is_separator(c) && !seen_point) {
       seen_point = true;
     } else if (is_digit(c)) {
       seen_digit = true;
@@ -82,7 +86,8 @@ long double convert_number(std::string_view text) {
       break;
     }
   }
-  if (!seen_digit) return 0;
+  if (!seen_digit) return {0, 0};  // nothing read
+  std::size_t length = i;
 
   // Exponent: taken only when at least one digit follows "e" and its sign.
   std::int64_t exponent = 0;
@@ -93,25 +98,36 @@ long double convert_number(std::string_view text) {
       negative_exponent = text[j] == '-';
       ++j;
     }
+    const std::size_t digits_start = j;
     for (; j < n && is_digit(text[j]); ++j) {
       if (exponent < EXPONENT_CAP) exponent = exponent * 10 + (text[j] - '0');
     }
+    if (j > digits_start) length = j;
     if (negative_exponent) exponent = -exponent;
   }
 
   while (!significant.empty() && significant.back() == '0') significant.pop_back();
-  if (significant.empty()) return signed_value(negative, 0.0L);
+  if (significant.empty()) return {signed_value(negative, 0.0L), length};
 
   const std::int64_t decimal_exponent = point_exponent + exponent;
   if (decimal_exponent > LARGEST_DECIMAL_EXPONENT) raise_arithmetic_fault(FAULT_OVERFLOW);
-  if (decimal_exponent < SMALLEST_DECIMAL_EXPONENT) return signed_value(negative, 0.0L);
+  if (decimal_exponent < SMALLEST_DECIMAL_EXPONENT) return {signed_value(negative, 0.0L), length};
 
   const std::string canonical = "0." + significant + "e" + std::to_string(decimal_exponent);
   const long double magnitude = std::strtold(canonical.c_str(), nullptr);
   // Too large for the extended format; a result too small for it is a
   // subnormal or 0, which the 32-bit store turns into 0 anyway.
   if (std::isinf(magnitude)) raise_arithmetic_fault(FAULT_OVERFLOW);
-  return signed_value(negative, magnitude);
+  return {signed_value(negative, magnitude), length};
+}
+
+long double convert_number(std::string_view text) { return read_number(text).value; }
+
+bool is_read_in_part(std::string_view text, std::size_t length) {
+  for (std::size_t i = length; i < text.size(); ++i) {
+    if (!is_blank(text[i])) return true;
+  }
+  return false;
 }
 
 }  // namespace rotchamp

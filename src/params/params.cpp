@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "faults/faults.hpp"
+#include "faults/warnings.hpp"
 
 namespace rotchamp {
 
@@ -10,7 +11,32 @@ void init_params(ObservationParams& params) { params = ObservationParams{}; }
 
 bool is_missing(float value) { return value == 0 || std::isnan(value); }
 
-static float convert_and_store(std::string_view text) { return store_float(convert_number(text)); }
+// Converts and stores a value text; a text read only in part is named with
+// the value it gave, once that value is known to fit.
+static float convert_and_store(std::string_view text) {
+  const NumberReading reading = read_number(text);
+  const float value = store_float(reading.value);
+  if (is_read_in_part(text, reading.length)) warn_read_in_part(text, value);
+  return value;
+}
+
+// How many value arguments follow an option: 1 for the numbers and /P, 2 for
+// /FP, 0 for the flags and for an argument that is no option.
+static int value_count(std::string_view argument) {
+  for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+    if (argument != OPTION_TABLE[slot]) continue;
+    if (slot == SLOT_COUNTERCLOCKWISE || slot == SLOT_SCREEN_ONLY) return 0;
+    return slot == SLOT_FOCAL_AND_PIXEL ? 2 : 1;
+  }
+  return 0;
+}
+
+static bool is_option(std::string_view argument) {
+  for (const char* name : OPTION_TABLE) {
+    if (argument == name) return true;
+  }
+  return false;
+}
 
 void set_param(int slot, std::string_view value_text, std::string_view next_text,
                ObservationParams& params) {
@@ -38,6 +64,8 @@ void scan_arguments(int argc, const char* const* argv, ObservationParams& params
   // Past the end of the list an option reads an empty value.
   auto argument = [&](int i) -> std::string_view { return i < argc ? argv[i] : ""; };
   for (int i = 1; i < argc; ++i) {
+    const bool is_value = (i >= 2 && value_count(argument(i - 1)) >= 1) || (i >= 3 && value_count(argument(i - 2)) == 2);
+    if (!is_value && !is_option(argument(i))) warn_ignored_argument(argument(i));
     for (int slot = 0; slot < SLOT_COUNT; ++slot) {
       if (argument(i) == OPTION_TABLE[slot]) set_param(slot, argument(i + 1), argument(i + 2), params);
     }

@@ -1,6 +1,7 @@
 // The observation parameters of one run and the slots that assign them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -47,19 +48,36 @@ inline constexpr const char* OPTION_TABLE[SLOT_COUNT] = {
 
 void init_params(ObservationParams& params);
 
-// Assigns one slot. Numeric slots convert value_text (see convert_number);
+// Assigns one slot. Numeric slots convert value_text (see read_number);
 // /FP also converts next_text into pixel_size; flags ignore both texts.
-// Raises "Overflow" for a number beyond the 32-bit range.
+// Raises "Overflow" for a number beyond the 32-bit range. A number text read
+// only in part is stored as read and named on standard error.
 void set_param(int slot, std::string_view value_text, std::string_view next_text,
                ObservationParams& params);
 
-// Converts a value text into an extended-precision number. Grammar: leading
-// white space, an optional sign, decimal digits with at most one point, an
-// optional exponent ("e" or "E", optional sign, digits); the rest of the text
-// is ignored. Right after a sign, and only there, INF and NAN give an
-// infinity or a NaN of that sign. Empty or non-numeric text gives 0. A value
-// beyond the extended range raises "Overflow"; one too small gives 0.
+// A number read from the start of a value text.
+struct NumberReading {
+  long double value = 0;   // extended precision, before the 32-bit store
+  std::size_t length = 0;  // characters the grammar read, leading white space
+                           // included; 0 when the text holds no number
+};
+
+// Reads a value text as an extended-precision number. Grammar: leading
+// white space, an optional sign, decimal digits with at most one separator
+// ("." or ","), an optional exponent ("e" or "E", optional sign, digits);
+// reading stops at the first character that cannot continue the number.
+// Right after a sign, and only there, INF and NAN give an infinity or a NaN
+// of that sign. Empty or non-numeric text gives 0. A value beyond the
+// extended range raises "Overflow"; one too small gives 0.
+NumberReading read_number(std::string_view text);
+
+// read_number(text).value.
 long double convert_number(std::string_view text);
+
+// True when text holds something besides white space after the length
+// characters the grammar read ("12abc", "1/30", "abc"); false for a text read
+// whole (" 12 ", "+INF") and for an empty or blank text.
+bool is_read_in_part(std::string_view text, std::size_t length);
 
 // A required value is missing while it is 0 (either sign) or a NaN.
 bool is_missing(float value);
@@ -67,7 +85,9 @@ bool is_missing(float value);
 // Matches every argument after the program name against OPTION_TABLE, in
 // argument order, and assigns the slot of each match. Value arguments are
 // not skipped: each one is compared with the option names in its own turn.
-// An option without a following argument reads an empty value.
+// An option without a following argument reads an empty value. An argument
+// that is neither an option nor the value of the option before it is
+// ignored and named on standard error when the scan reaches it.
 void scan_arguments(int argc, const char* const* argv, ObservationParams& params);
 
 }  // namespace rotchamp

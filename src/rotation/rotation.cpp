@@ -17,13 +17,6 @@ double cosine_of_degrees(float degrees) {
   return checked_cosine(static_cast<double>(radians));
 }
 
-// |rate_per_hour| / 3600 with counterclockwise, rate_per_hour / 3600 without:
-// the rotation per second in the sense the list counts it, in long double.
-static long double rotation_per_second(const ObservationParams& params, float rate_per_hour) {
-  long double rate = params.counterclockwise ? std::fabs(static_cast<long double>(rate_per_hour)) : rate_per_hour;
-  return checked_divide(rate, SECONDS_PER_HOUR);
-}
-
 RotationResult compute_rotation(const ObservationParams& params) {
   RotationResult result;
 
@@ -47,17 +40,24 @@ RotationResult compute_rotation(const ObservationParams& params) {
     result.max_exposure = store_float(exposure);
   }
 
+  // Rotation per second, degrees, carried in long double.
+  const long double per_second = checked_divide(result.rate_per_hour, SECONDS_PER_HOUR);
+
   // Rotation per image, degrees; images_per_second 0 is "Divide by 0" here.
-  long double per_image = checked_divide(rotation_per_second(params, result.rate_per_hour), params.images_per_second);
-  if (params.counterclockwise) per_image = std::fabs(per_image);
-  result.angle_per_image = store_float(per_image);
+  result.angle_per_image = store_float(checked_divide(per_second, params.images_per_second));
 
   // Start angle, degrees: the rotation accumulated during the time offset.
-  // No offset (0 or NaN) adds nothing.
+  // No offset (0 or NaN) adds nothing and the start stays +0.
   if (!is_missing(params.time_offset)) {
     long double offset_seconds = std::fabs(static_cast<long double>(params.time_offset));
-    long double start = checked_multiply(offset_seconds, rotation_per_second(params, result.rate_per_hour));
-    result.start_angle = store_float(start);
+    result.start_angle = store_float(checked_multiply(offset_seconds, per_second));
+  }
+
+  // Counted in the other sense: the same values with the sign flipped, which
+  // is exact. Without an offset the start stays +0, written "0".
+  if (params.counterclockwise) {
+    result.angle_per_image = -result.angle_per_image;
+    if (!is_missing(params.time_offset)) result.start_angle = -result.start_angle;
   }
   return result;
 }

@@ -37,10 +37,10 @@ double cosine_of_degrees(float degrees);
 //   Returned: rate_per_hour   = (cos lat x cos az / cos alt) x SIDEREAL_RATE
 //             max_exposure    = (1 / cos alt) x EXPOSURE_FACTOR x (pixel / focal) / 1000,
 //                               only when focal_length and pixel_size are both non-zero
-//             angle_per_image = rate / 3600 / images_per_second (signed), or with
-//                               counterclockwise |(|rate| / 3600) / images_per_second|
-//             start_angle     = |time_offset| x the rotation per second (rate / 3600,
-//                               or |rate| / 3600 with counterclockwise); 0 without offset
+//             angle_per_image = rate / 3600 / images_per_second (signed)
+//             start_angle     = |time_offset| x rate / 3600; +0 without offset
+//             with counterclockwise, angle_per_image and (given an offset)
+//             start_angle are negated: the other sense on the whole sky
 //   Notes:    intermediates are carried in long double and each field is stored
 //             once as a 32-bit real. images_per_second 0 raises "Divide by 0";
 //             a field beyond the 32-bit range raises "Overflow". Prints nothing.

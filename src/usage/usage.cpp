@@ -18,7 +18,7 @@ constexpr const char* MAIN_TEXT =
     "\n"
     "Obligatoires :\n"
     "\t-l : latitude du lieu d'observation\n"
-    "\t-a : azimuth objet\n"
+    "\t-a : azimuth objet (0 = nord, 90 = est)\n"
     "\t-h : hauteur objet\n"
     "\t-i : nombre images par seconde\n"
     "\t-n : nombre total d'images\n"
@@ -42,5 +42,7 @@ constexpr const char* LICENCE_TEXT = " - Logiciel libre - https://rotchamp.examp
 }  // namespace
 
 void print_usage() { std::printf("%s%s%s\n", MAIN_TEXT, VERSION_TEXT, LICENCE_TEXT); }
+
+void print_version() { std::printf("rotchamp %s\n", VERSION_TEXT); }
 
 }  // namespace rotchamp

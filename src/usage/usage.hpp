@@ -6,4 +6,7 @@ namespace rotchamp {
 // Writes the 24-line usage text to standard output.
 void print_usage();
 
+// Writes "rotchamp <version>" and a line break to standard output.
+void print_version();
+
 }  // namespace rotchamp

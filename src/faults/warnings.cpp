@@ -1,0 +1,41 @@
+#include "faults/warnings.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+
+namespace rotchamp {
+
+std::string value_text(float value) {
+  if (std::isinf(value)) return std::signbit(value) ? "-INF" : "+INF";
+  if (std::isnan(value)) return std::signbit(value) ? "-NAN" : "+NAN";
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+namespace {
+
+// "Attention : " and the parts, as one line on standard error, after what
+// standard output already holds, so the two streams keep their order when
+// they go to one terminal or pipe.
+void warn(std::initializer_list<std::string_view> parts) {
+  std::string line = "Attention : ";
+  for (std::string_view part : parts) line.append(part);
+  line.push_back('\n');
+  std::fflush(stdout);
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+void warn_read_in_part(std::string_view text, float value) { warn({"\"", text, "\" lu comme ", value_text(value)}); }
+
+void warn_ignored_argument(std::string_view argument) { warn({"argument \"", argument, "\" ignore"}); }
+
+void warn_latitude_out_of_range(float latitude) { warn({"latitude ", value_text(latitude), " hors de -90..90 degres"}); }
+
+void warn_altitude_out_of_range(float altitude) { warn({"hauteur ", value_text(altitude), " hors de 0..90 degres"}); }
+
+}  // namespace rotchamp

@@ -1,0 +1,27 @@
+// The notices a run prints on standard error and then goes on: values read
+// only in part, ignored arguments, positions outside their usual range.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rotchamp {
+
+// A stored 32-bit value in the shortest text that reads back as the same
+// value ("49.5", "0", "-0.5", "1e+10"); infinities and NaNs are "+INF",
+// "-INF", "+NAN" and "-NAN".
+std::string value_text(float value);
+
+// Attention : "<text>" lu comme <value>
+void warn_read_in_part(std::string_view text, float value);
+
+// Attention : argument "<argument>" ignore
+void warn_ignored_argument(std::string_view argument);
+
+// Attention : latitude <value> hors de -90..90 degres
+void warn_latitude_out_of_range(float latitude);
+
+// Attention : hauteur <value> hors de 0..90 degres
+void warn_altitude_out_of_range(float altitude);
+
+}  // namespace rotchamp

@@ -1,0 +1,66 @@
+#include "run/run.hpp"
+
+#include <string_view>
+
+#include "faults/faults.hpp"
+#include "faults/warnings.hpp"
+#include "output/rotation_list.hpp"
+#include "params/params.hpp"
+#include "params/questions.hpp"
+#include "rotation/rotation.hpp"
+#include "usage/usage.hpp"
+
+namespace rotchamp {
+
+namespace {
+
+enum class Request { RUN, HELP, VERSION };
+
+// The first argument that asks for the usage text or the version decides;
+// otherwise the run goes on.
+Request requested(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--help" || argument == "-?" || argument == "/?") return Request::HELP;
+    if (argument == "--version") return Request::VERSION;
+  }
+  return Request::RUN;
+}
+
+// Positions outside their usual range are computed all the same, with a
+// notice (a NaN or an infinity is outside too).
+void notice_ranges(const ObservationParams& params) {
+  if (!(params.latitude >= -90 && params.latitude <= 90)) warn_latitude_out_of_range(params.latitude);
+  if (!(params.altitude >= 0 && params.altitude <= 90)) warn_altitude_out_of_range(params.altitude);
+}
+
+}  // namespace
+
+int run_main(int argc, const char* const* argv) {
+  arm_arithmetic_traps();
+  ObservationParams params;
+  init_params(params);
+  if (argc <= 1) {
+    print_usage();
+    return EXIT_USAGE;
+  }
+  switch (requested(argc, argv)) {
+    case Request::HELP: print_usage(); return EXIT_COMPLETE;
+    case Request::VERSION: print_version(); return EXIT_COMPLETE;
+    case Request::RUN: break;
+  }
+  try {
+    scan_arguments(argc, argv, params);
+    ask_missing_params(params);
+    if (image_count_too_large(params)) return report_too_many_images();
+    if (nothing_to_list(params)) return report_no_images();
+    notice_ranges(params);
+    RotationResult result = compute_rotation(params);
+    print_summary(params, result);
+    return emit_rotation_list(params, result);
+  } catch (const ArithmeticFault& fault) {
+    return report_arithmetic_fault(fault.number);
+  }
+}
+
+}  // namespace rotchamp
