@@ -64,6 +64,20 @@ const std::string QUESTIONS =
 const std::string LONG_DIRECTORY = std::string(200, 'd') + "/" + std::string(200, 'e');
 const std::string SEVEN_ANSWERS = "49.5\n145.21\n61.7\n5\n350\n128\n128\n";
 
+const std::string ZENITH_NOTICE =
+    "Attention : l'objet passe a 0.20 Deg du zenith ; la rotation de champ y atteint 0.85 Deg par seconde\n";
+
+std::string linear_notice(const std::string& degrees) {
+  return "Attention : a la derniere image la liste lineaire s'ecarte de " + degrees +
+         " Deg de la rotation exacte ; /E donne la liste exacte\n";
+}
+
+// A deep-sky object at 40 degrees of altitude, four images at the given rate:
+// the last linear angle strays by about 0.05 degree.
+std::vector<std::string> DEEP_SKY_4_IMAGES_AT(const std::string& images_per_second) {
+  return {"-l", "45", "-a", "120", "-h", "40", "-i", images_per_second, "-n", "4", "-x", "128", "-y", "128"};
+}
+
 std::string fault(const std::string& name) {
   return "Floating point error: " + name + ".\nAbnormal program termination\n";
 }
@@ -272,11 +286,129 @@ std::vector<Case> cases() {
        "-> L'angle evalue est de : 0.000 Deg pour 0.40 sec.\n" + CLOSING,
        "Attention : latitude 95 hors de -90..90 degres\nAttention : hauteur -5 hors de 0..90 degres\n", 0,
        {{"rot.lst", list({"128 128 0", "128 128 6e-05"})}}},
-      {"RangeEdgesAreNotNoticed", with(EXAMPLE, {"-l", "-90", "-h", "90", "-n", "1"}), "",
-       "-> L'angle horaire est de : -12.352 Deg (-0.003 Deg par sec.)\n"
-       "-> L'angle moyen est de : -0.001 Deg par image\n"
-       "-> L'angle evalue est de : -0.001 Deg pour 0.20 sec.\n" + CLOSING,
+      {"LatitudeEdgeIsNotNoticed", with(EXAMPLE, {"-l", "-90", "-h", "45", "-n", "1"}), "",
+       "-> L'angle horaire est de : -0.000 Deg (-0.000 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.000 Deg par image\n"
+       "-> L'angle evalue est de : -0.000 Deg pour 0.20 sec.\n" + CLOSING,
        "", 0, {{"rot.lst", list({"128 128 0"})}}},
+      {"AltitudeEdgeIsNotNoticedButItsZenithIs", with(EXAMPLE, {"-h", "90", "-n", "1"}), "",
+       "-> L'angle horaire est de : -4469177856.000 Deg (-1241438.293 Deg par sec.)\n"
+       "-> L'angle moyen est de : -248287.656 Deg par image\n"
+       "-> L'angle evalue est de : -248287.656 Deg pour 0.20 sec.\n" + CLOSING,
+       "Attention : l'objet passe a 0.00 Deg du zenith ; la rotation de champ y atteint 77665951371547.17 Deg par "
+       "seconde\n",
+       0, {{"rot.lst", list({"128 128 0"})}}},
+      // The exact list.
+      {"ExactListCarriesEachImagesOwnAngle", with(EXAMPLE, {"/E"}), "",
+       SUMMARY + "-> L'angle exact est de : -0.331 Deg pour 70.00 sec.\n" + CLOSING, "", 0,
+       {{"rot.lst", golden("exact_rot.lst")}}},
+      {"ExactListOnScreen", with(EXAMPLE, {"-n", "3", "-x", "1024", "-y", "768.25", "/E", "/S"}), "",
+       "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.001 Deg par image\n"
+       "-> L'angle evalue est de : -0.003 Deg pour 0.60 sec.\n"
+       "-> L'angle exact est de : -0.003 Deg pour 0.60 sec.\n"
+       "1024.0 768.2 0.000\n1024.0 768.2 -0.001\n1024.0 768.2 -0.002\n",
+       "", 0, {}},
+      {"ExactListWithOffsetStartsAtTheRotationOfThatTime",
+       {"-l", "45", "-a", "150", "-h", "40", "-i", "0.05", "-n", "3", "-x", "1024", "-y", "768", "/O", "3600", "/E"},
+       "",
+       "-> L'angle horaire est de : -12.023 Deg (-0.003 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.067 Deg par image\n"
+       "-> L'angle evalue est de : -0.200 Deg pour 60.00 sec.\n"
+       "-> L'angle exact est de : -0.241 Deg pour 60.00 sec.\n"
+       "-> Un Temps de 3600.000000 sec. est ajoute a la sequence\n" + CLOSING,
+       "", 0, {{"rot.lst", list({"1.02e+03 768 -13.391", "1.02e+03 768 -13.472", "1.02e+03 768 -13.552"})}}},
+      {"ExactListCounterclockwiseWithOffset",
+       {"-l", "45", "-a", "150", "-h", "40", "-i", "0.05", "-n", "3", "-x", "1024", "-y", "768", "/O", "3600", "/T",
+        "/E"},
+       "",
+       "-> L'angle horaire est de : -12.023 Deg (-0.003 Deg par sec.)\n"
+       "-> L'angle moyen est de : 0.067 Deg par image\n"
+       "-> L'angle evalue est de : 0.200 Deg pour 60.00 sec.\n"
+       "-> L'angle exact est de : 0.241 Deg pour 60.00 sec.\n"
+       "-> Un Temps de 3600.000000 sec. est ajoute a la sequence\n" + CLOSING,
+       "", 0, {{"rot.lst", list({"1.02e+03 768 13.391", "1.02e+03 768 13.472", "1.02e+03 768 13.552"})}}},
+      {"ExactListCounterclockwiseInTheSouth",
+       {"-l", "-31.3", "-a", "330", "-h", "40", "-i", "0.05", "-n", "3", "-x", "128", "-y", "128", "/T", "/E", "/S"},
+       "",
+       "-> L'angle horaire est de : 14.528 Deg (0.004 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.081 Deg par image\n"
+       "-> L'angle evalue est de : -0.242 Deg pour 60.00 sec.\n"
+       "-> L'angle exact est de : -0.242 Deg pour 60.00 sec.\n"
+       "128.0 128.0 0.000\n128.0 128.0 -0.081\n128.0 128.0 -0.161\n",
+       "", 0, {}},
+      {"ExactListForAnAnsweredAzimuthOfZero", {"-l", "45", "-h", "70", "-i", "1", "-n", "3", "-x", "128", "-y", "128",
+       "/E"}, "0\n",
+       "Azimuth de l'objet :\n"
+       "-> L'angle horaire est de : 31.094 Deg (0.009 Deg par sec.)\n"
+       "-> L'angle moyen est de : 0.009 Deg par image\n"
+       "-> L'angle evalue est de : 0.026 Deg pour 3.00 sec.\n"
+       "-> L'angle exact est de : 0.026 Deg pour 3.00 sec.\n" + CLOSING,
+       "", 0, {{"rot.lst", list({"128 128 0.000", "128 128 0.009", "128 128 0.017"})}}},
+      {"ExactListAtThePrimeVertical", {"-l", "45", "-a", "270", "-h", "30", "-i", "1", "-n", "2", "-x", "128", "-y",
+       "128", "/E"}, "",
+       "-> L'angle horaire est de : -0.000 Deg (-0.000 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.000 Deg par image\n"
+       "-> L'angle evalue est de : -0.000 Deg pour 2.00 sec.\n"
+       "-> L'angle exact est de : 0.000 Deg pour 2.00 sec.\n" + CLOSING,
+       "", 0, {{"rot.lst", list({"128 128 0.000", "128 128 0.000"})}}},
+
+      {"ExactListOfAnInfiniteOffsetIsOutOfTheSinesDomain", with(EXAMPLE, {"/O", "+INF", "/E"}), "", "",
+       fault("Domain"), 3, {{"rot.lst", "old list\r\n"}}, {}, {{"rot.lst", "old list\r\n"}}},
+
+      // Notices on the accuracy of the list, once it is out.
+      {"ZenithPassIsNoticedAfterTheList", with(EXAMPLE, {"-l", "45", "-a", "178", "-h", "89.8", "-i", "0.1", "-n", "3",
+       "/E"}), "",
+       "-> L'angle horaire est de : -3044.865 Deg (-0.846 Deg par sec.)\n"
+       "-> L'angle moyen est de : -8.458 Deg par image\n"
+       "-> L'angle evalue est de : -25.374 Deg pour 30.00 sec.\n"
+       "-> L'angle exact est de : -24.214 Deg pour 30.00 sec.\n" + CLOSING,
+       ZENITH_NOTICE, 0, {{"rot.lst", list({"128 128 0.000", "128 128 -8.441", "128 128 -16.610"})}}},
+      {"ZenithPassIsNoticedAfterTheScreenFallback", with(EXAMPLE, {"-l", "45", "-a", "178", "-h", "89.8", "-i", "0.1",
+       "-n", "3", "/E", "/P", "nowhere"}), "",
+       "-> L'angle horaire est de : -3044.865 Deg (-0.846 Deg par sec.)\n"
+       "-> L'angle moyen est de : -8.458 Deg par image\n"
+       "-> L'angle evalue est de : -25.374 Deg pour 30.00 sec.\n"
+       "-> L'angle exact est de : -24.214 Deg pour 30.00 sec.\n"
+       "128.0 128.0 0.000\n128.0 128.0 -8.441\n128.0 128.0 -16.610\n",
+       "Impossible de creer " + list_path_text("nowhere") + " : No such file or directory. Liste affichee a l'ecran.\n" +
+           ZENITH_NOTICE,
+       1, {}},
+      {"ZenithPassComesBeforeTheLinearNotice", with(EXAMPLE, {"-l", "45", "-a", "178", "-h", "89.8", "-i", "0.1",
+       "-n", "3"}), "",
+       "-> L'angle horaire est de : -3044.865 Deg (-0.846 Deg par sec.)\n"
+       "-> L'angle moyen est de : -8.458 Deg par image\n"
+       "-> L'angle evalue est de : -25.374 Deg pour 30.00 sec.\n" + CLOSING,
+       ZENITH_NOTICE + linear_notice("0.306"), 0, {{"rot.lst", list({"128 128 0", "128 128 -8.46", "128 128 -16.9"})}}},
+      {"PassFartherThanHalfADegreeIsNotNoticed", {"-l", "45", "-a", "103.3372", "-h", "87.2351", "-i", "0.1", "-n",
+       "180", "-x", "128", "-y", "128", "/E", "/S"}, "",
+       "-> L'angle horaire est de : -50.858 Deg (-0.014 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.141 Deg par image\n"
+       "-> L'angle evalue est de : -25.429 Deg pour 1800.00 sec.\n"
+       "-> L'angle exact est de : -148.039 Deg pour 1800.00 sec.\n" + golden("zenith_pass_exact_screen_lines.txt"),
+       "", 0, {}},
+      {"LinearListJustBelowTheToleranceIsNotNoticed", DEEP_SKY_4_IMAGES_AT("0.0054"), "",
+       "-> L'angle horaire est de : -6.941 Deg (-0.002 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.357 Deg par image\n"
+       "-> L'angle evalue est de : -1.428 Deg pour 740.74 sec.\n" + CLOSING,
+       "", 0, {{"rot.lst", list({"128 128 0", "128 128 -0.357", "128 128 -0.714", "128 128 -1.07"})}}},
+      {"LinearListJustAboveTheToleranceIsNoticed", DEEP_SKY_4_IMAGES_AT("0.0053"), "",
+       "-> L'angle horaire est de : -6.941 Deg (-0.002 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.364 Deg par image\n"
+       "-> L'angle evalue est de : -1.455 Deg pour 754.72 sec.\n" + CLOSING,
+       linear_notice("0.052"), 0, {{"rot.lst", list({"128 128 0", "128 128 -0.364", "128 128 -0.728", "128 128 -1.09"})}}},
+      {"ExactListHasNoLinearNotice", with(DEEP_SKY_4_IMAGES_AT("0.0053"), {"/E"}), "",
+       "-> L'angle horaire est de : -6.941 Deg (-0.002 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.364 Deg par image\n"
+       "-> L'angle evalue est de : -1.455 Deg pour 754.72 sec.\n"
+       "-> L'angle exact est de : -1.548 Deg pour 754.72 sec.\n" + CLOSING,
+       "", 0, {{"rot.lst", list({"128 128 0.000", "128 128 -0.370", "128 128 -0.750", "128 128 -1.143"})}}},
+      {"LinearNoticeComesAfterTheScreenList", with(DEEP_SKY_4_IMAGES_AT("0.0053"), {"/S"}), "",
+       "-> L'angle horaire est de : -6.941 Deg (-0.002 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.364 Deg par image\n"
+       "-> L'angle evalue est de : -1.455 Deg pour 754.72 sec.\n"
+       "128.0 128.0 0.000\n128.0 128.0 -0.364\n128.0 128.0 -0.728\n128.0 128.0 -1.091\n",
+       linear_notice("0.052"), 0, {}},
       {"NoInputAtAllNeverWaits", {"-l", "49.5"}, "", QUESTIONS.substr(QUESTIONS.find('\n') + 1),
        fault("Divide by 0"), 3, {}},
   };

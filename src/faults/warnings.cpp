@@ -28,6 +28,12 @@ void warn(std::initializer_list<std::string_view> parts) {
   std::fflush(stderr);
 }
 
+// printf's "%.<precision>f", the same bytes on every platform.
+std::string fixed(double value, int precision) {
+  char text[400];  // the largest double has 309 integer digits
+  return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision).ptr);
+}
+
 }  // namespace
 
 void warn_read_in_part(std::string_view text, float value) { warn({"\"", text, "\" lu comme ", value_text(value)}); }
@@ -35,6 +41,16 @@ void warn_read_in_part(std::string_view text, float value) { warn({"\"", text, "
 void warn_ignored_argument(std::string_view argument) { warn({"argument \"", argument, "\" ignore"}); }
 
 void warn_latitude_out_of_range(float latitude) { warn({"latitude ", value_text(latitude), " hors de -90..90 degres"}); }
+
+void warn_near_zenith(double zenith_distance, double peak_rate) {
+  warn({"l'objet passe a ", fixed(zenith_distance, 2), " Deg du zenith ; la rotation de champ y atteint ",
+        fixed(peak_rate, 2), " Deg par seconde"});
+}
+
+void warn_linear_list_off(double error) {
+  warn({"a la derniere image la liste lineaire s'ecarte de ", fixed(error, 3),
+        " Deg de la rotation exacte ; /E donne la liste exacte"});
+}
 
 void warn_altitude_out_of_range(float altitude) { warn({"hauteur ", value_text(altitude), " hors de 0..90 degres"}); }
 

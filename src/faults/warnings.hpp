@@ -24,4 +24,12 @@ void warn_latitude_out_of_range(float latitude);
 // Attention : hauteur <value> hors de 0..90 degres
 void warn_altitude_out_of_range(float altitude);
 
+// Attention : l'objet passe a <z> Deg du zenith ; la rotation de champ y
+// atteint <rate> Deg par seconde (degrees, degrees per second, "%.2f")
+void warn_near_zenith(double zenith_distance, double peak_rate);
+
+// Attention : a la derniere image la liste lineaire s'ecarte de <error> Deg
+// de la rotation exacte ; /E donne la liste exacte (degrees, "%.3f")
+void warn_linear_list_off(double error);
+
 }  // namespace rotchamp

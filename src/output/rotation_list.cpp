@@ -8,6 +8,7 @@
 #include <string>
 
 #include "faults/faults.hpp"
+#include "output/three_decimals.hpp"
 #include "output/three_digits.hpp"
 #include "platform/platform.hpp"
 
@@ -66,26 +67,65 @@ float next_angle(float angle, float step) {
   return sum;
 }
 
+// The angles of the linear list: start_angle, then one 32-bit addition of
+// angle_per_image per image.
+struct LinearAngles {
+  float angle;  // degrees, of the image to write next
+  float step;   // degrees per image
+  float last;   // degrees, the last angle written
+
+  float current() const { return angle; }
+  void advance() {
+    last = angle;
+    angle = next_angle(angle, step);
+  }
+};
+
+// The exact angles: each image's own, from the sky.
+struct ExactAngles {
+  ExactAngleWalk walk;
+
+  double current() const { return exact_walk_angle(walk); }
+  void advance() { advance_exact_walk(walk); }
+};
+
 // Writes one line per image: the centre text, then angle_field(out, angle)
-// writes the angle and the line break.
-template <typename AngleField>
-void produce_lines(const ObservationParams& params, const RotationResult& result, const std::string& centre,
-                   ListSink& sink, AngleField angle_field) {
-  float angle = result.start_angle;  // degrees
-  const std::uint32_t lines = list_line_count(params);
+// writes the angle of the source and the line break.
+template <typename Angles, typename AngleField>
+void produce_lines(std::uint32_t lines, Angles& angles, const std::string& centre, ListSink& sink,
+                   AngleField angle_field) {
   for (std::uint32_t k = 0; k < lines; ++k) {
     if (sizeof sink.buffer - sink.used < LONGEST_LINE) drain(sink);
     char* out = sink.buffer + sink.used;
     std::memcpy(out, centre.data(), centre.size());
-    out = angle_field(out + centre.size(), angle);
+    out = angle_field(out + centre.size(), angles.current());
     sink.used = static_cast<std::size_t>(out - sink.buffer);
-    angle = next_angle(angle, result.angle_per_image);
+    angles.advance();
   }
   drain(sink);
 }
 
-char* write_fixed(char* out, float value, int precision) {
-  return std::to_chars(out, out + 48, static_cast<double>(value), std::chars_format::fixed, precision).ptr;
+// Runs produce_lines over the angles the run asks for (exact with /E,
+// linear otherwise); linear_field and exact_field write an angle of each.
+// Returns the last linear angle written (0 for the exact list).
+template <typename LinearField, typename ExactField>
+float produce_list(const ObservationParams& params, const RotationResult& result, const ExactRotation& exact,
+                   const std::string& centre, ListSink& sink, LinearField linear_field, ExactField exact_field) {
+  const std::uint32_t lines = list_line_count(params);
+  if (params.exact) {
+    if (lines == 0) return 0;
+    ExactAngles angles{start_exact_walk(exact)};
+    produce_lines(lines, angles, centre, sink, exact_field);
+    return 0;
+  }
+  LinearAngles angles{result.start_angle, result.angle_per_image, result.start_angle};
+  produce_lines(lines, angles, centre, sink, linear_field);
+  return angles.last;
+}
+
+// printf's "%.<precision>f" of a value whose magnitude stays below 1e40.
+char* write_fixed(char* out, double value, int precision) {
+  return std::to_chars(out, out + 48, value, std::chars_format::fixed, precision).ptr;
 }
 
 // "<x> <y> ", the part of every line that does not change, formatted once;
@@ -100,17 +140,20 @@ std::string centre_text(const ObservationParams& params, Field write_field) {
   return std::string(text, end);
 }
 
-void write_screen_list(const ObservationParams& params, const RotationResult& result) {
+// The screen form; returns the last linear angle shown.
+float write_screen_list(const ObservationParams& params, const RotationResult& result, const ExactRotation& exact) {
   const std::string centre = centre_text(params, [](char* out, float value) { return write_fixed(out, value, 1); });
 
   ListSink sink;
   sink.stream = stdout;
+  ThreeDecimalsCache cache;
+  auto field = [&cache](char* out, double angle) {
+    out = write_three_decimals_cached(out, angle, cache);
+    *out++ = '\n';  // the console's line break
+    return out;
+  };
   try {
-    produce_lines(params, result, centre, sink, [](char* out, float angle) {
-      out = write_fixed(out, angle, 3);
-      *out++ = '\n';  // the console's line break
-      return out;
-    });
+    return produce_list(params, result, exact, centre, sink, field, field);
   } catch (const ArithmeticFault&) {
     drain(sink);  // the lines produced before the fault stay shown
     throw;
@@ -150,9 +193,10 @@ bool open_temporary(const std::string& list_path, TemporaryList& temporary) {
 }
 
 // Writes the list into the temporary file, puts it on disk and renames it
-// over rot.lst. Returns 0, or the errno of the step that failed.
-int write_list_file(const ObservationParams& params, const RotationResult& result, const std::string& path,
-                    TemporaryList& temporary) {
+// over rot.lst. Returns 0, or the errno of the step that failed; sets
+// last_linear_angle.
+int write_list_file(const ObservationParams& params, const RotationResult& result, const ExactRotation& exact,
+                    const std::string& path, TemporaryList& temporary, float& last_linear_angle) {
   const std::string centre =
       centre_text(params, [](char* out, float value) { return write_three_digits(out, value); });
 
@@ -160,12 +204,23 @@ int write_list_file(const ObservationParams& params, const RotationResult& resul
   sink.stream = temporary.stream;
   sink.to_disk = true;
   ThreeDigitsCache cache;
-  produce_lines(params, result, centre, sink, [&cache](char* out, float angle) {
-    out = write_three_digits_cached(out, angle, cache);
-    *out++ = '\r';  // the list file always ends its lines with CR LF
-    *out++ = '\n';
-    return out;
-  });
+  ThreeDecimalsCache exact_cache;
+  // The list file always ends its lines with CR LF. The exact angles carry
+  // three decimals, so the file holds their accuracy.
+  last_linear_angle = produce_list(
+      params, result, exact, centre, sink,
+      [&cache](char* out, float angle) {
+        out = write_three_digits_cached(out, angle, cache);
+        *out++ = '\r';
+        *out++ = '\n';
+        return out;
+      },
+      [&exact_cache](char* out, double angle) {
+        out = write_three_decimals_cached(out, angle, exact_cache);
+        *out++ = '\r';
+        *out++ = '\n';
+        return out;
+      });
   if (sink.error != 0) return sink.error;
   auto failure = [] { return errno != 0 ? errno : EIO; };
   errno = 0;
@@ -180,24 +235,32 @@ int write_list_file(const ObservationParams& params, const RotationResult& resul
 
 }  // namespace
 
-int emit_rotation_list(const ObservationParams& params, const RotationResult& result) {
+ListOutcome emit_rotation_list(const ObservationParams& params, const RotationResult& result,
+                               const ExactRotation& exact) {
   const std::string path = list_file_path(params.work_dir);
+  ListOutcome outcome;
+  outcome.lines = list_line_count(params);
   if (params.screen_only) {
-    write_screen_list(params, result);
-    return EXIT_COMPLETE;
+    outcome.last_linear_angle = write_screen_list(params, result, exact);
+    outcome.written = true;
+    return outcome;
   }
 
   TemporaryList temporary;
   if (!open_temporary(path, temporary)) {
     report_list_on_screen(path.c_str(), std::strerror(errno));
-    write_screen_list(params, result);
-    return EXIT_WRITE_ERROR;  // shown, but Iris has no list to read
+    outcome.last_linear_angle = write_screen_list(params, result, exact);
+    outcome.written = true;
+    outcome.status = EXIT_WRITE_ERROR;  // shown, but Iris has no list to read
+    return outcome;
   }
-  if (int error = write_list_file(params, result, path, temporary); error != 0) {
-    return report_write_error(path.c_str(), std::strerror(error));
+  if (int error = write_list_file(params, result, exact, path, temporary, outcome.last_linear_angle); error != 0) {
+    outcome.status = report_write_error(path.c_str(), std::strerror(error));
+    return outcome;
   }
   std::fputs("Fichier rot.lst genere, utilisez la commande Iris : file_rot\n\n", stdout);
-  return EXIT_COMPLETE;
+  outcome.written = true;
+  return outcome;
 }
 
 }  // namespace rotchamp

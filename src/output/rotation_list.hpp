@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
+#include "faults/faults.hpp"
 #include "params/params.hpp"
+#include "rotation/exact.hpp"
 #include "rotation/rotation.hpp"
 
 namespace rotchamp {
@@ -26,16 +28,27 @@ bool nothing_to_list(const ObservationParams& params);
 // (negative or NaN). image_count must not be too large.
 std::uint32_t list_line_count(const ObservationParams& params);
 
-// Writes the list. Line j (from 0) carries the centre and the angle
-// start_angle + j additions of angle_per_image, each sum rounded to a 32-bit
-// real. The file form writes "<x> <y> <angle>" in the three-digit form with
-// CR LF line ends, through a temporary file that replaces rot.lst only when
-// completely written and synced, then prints the closing message. The screen
-// form (screen_only, or when the file cannot be created) writes
-// "%.1f %.1f %.3f" lines to standard output. Returns the exit status: 0, or
+// What writing the list came to.
+struct ListOutcome {
+  int status = EXIT_COMPLETE;   // exit status of the run
+  bool written = false;         // the list reached the file or the screen
+  std::uint32_t lines = 0;      // lines in the list
+  float last_linear_angle = 0;  // degrees, the linear angle of the last line (without /E)
+};
+
+// Writes the list. Line j (from 0) carries the centre and the angle of image
+// j: without /E the linear angle start_angle + j additions of
+// angle_per_image, each sum rounded to a 32-bit real; with /E the exact angle
+// of exact_angle_at. The file form writes "<x> <y> <angle>" with CR LF line
+// ends, centres in the three-digit form and the angle in the three-digit
+// form (linear) or "%.3f" (exact), through a temporary file that replaces
+// rot.lst only when completely written and synced, then prints the closing
+// message. The screen form (screen_only, or when the file cannot be created)
+// writes "%.1f %.1f %.3f" lines to standard output. The status is 0, or
 // EXIT_WRITE_ERROR when the file could not be created (the list is then
 // shown) or written (the previous rot.lst is then left as it was). An
 // overflowing angle raises "Overflow".
-int emit_rotation_list(const ObservationParams& params, const RotationResult& result);
+ListOutcome emit_rotation_list(const ObservationParams& params, const RotationResult& result,
+                               const ExactRotation& exact);
 
 }  // namespace rotchamp

@@ -25,7 +25,7 @@ static float convert_and_store(std::string_view text) {
 static int value_count(std::string_view argument) {
   for (int slot = 0; slot < SLOT_COUNT; ++slot) {
     if (argument != OPTION_TABLE[slot]) continue;
-    if (slot == SLOT_COUNTERCLOCKWISE || slot == SLOT_SCREEN_ONLY) return 0;
+    if (slot == SLOT_COUNTERCLOCKWISE || slot == SLOT_SCREEN_ONLY || slot == SLOT_EXACT) return 0;
     return slot == SLOT_FOCAL_AND_PIXEL ? 2 : 1;
   }
   return 0;
@@ -51,6 +51,7 @@ void set_param(int slot, std::string_view value_text, std::string_view next_text
     case SLOT_WORK_DIR: params.work_dir.assign(value_text); break;
     case SLOT_COUNTERCLOCKWISE: params.counterclockwise = 1; break;
     case SLOT_SCREEN_ONLY: params.screen_only = 1; break;
+    case SLOT_EXACT: params.exact = 1; break;
     case SLOT_TIME_OFFSET: params.time_offset = convert_and_store(value_text); break;
     case SLOT_FOCAL_AND_PIXEL:
       params.focal_length = convert_and_store(value_text);

@@ -21,6 +21,7 @@ struct ObservationParams {
   float pixel_size = 0;         // micrometres
   short counterclockwise = 0;   // 1: rotation counted in the trigonometric sense
   short screen_only = 0;        // 1: list on the screen, no file
+  short exact = 0;              // 1: exact list, each angle from the sky
   std::string work_dir;         // directory that receives rot.lst
 };
 
@@ -38,12 +39,13 @@ enum ParamSlot : int {
   SLOT_SCREEN_ONLY = 9,
   SLOT_TIME_OFFSET = 10,
   SLOT_FOCAL_AND_PIXEL = 11,
-  SLOT_COUNT = 12,
+  SLOT_EXACT = 12,
+  SLOT_COUNT = 13,
 };
 
 // Option names indexed by slot; matching is exact and case-sensitive.
 inline constexpr const char* OPTION_TABLE[SLOT_COUNT] = {
-    "-l", "-a", "-h", "-i", "-n", "-x", "-y", "/P", "/T", "/S", "/O", "/FP",
+    "-l", "-a", "-h", "-i", "-n", "-x", "-y", "/P", "/T", "/S", "/O", "/FP", "/E",
 };
 
 void init_params(ObservationParams& params);

@@ -80,7 +80,8 @@ void print_line(const std::string& line) {
 
 }  // namespace
 
-void print_summary(const ObservationParams& params, const RotationResult& result) {
+void print_summary(const ObservationParams& params, const RotationResult& result,
+                   std::optional<double> exact_sequence_angle) {
   // Values are widened to 64-bit reals for printing, as printf receives them.
   double rate_per_second = static_cast<double>(checked_divide(result.rate_per_hour, SECONDS_PER_HOUR));
   print_line("-> L'angle horaire est de : " + fixed(result.rate_per_hour, 3) + " Deg (" + fixed(rate_per_second, 3) +
@@ -90,6 +91,10 @@ void print_summary(const ObservationParams& params, const RotationResult& result
   double sequence_seconds = static_cast<double>(checked_divide(params.image_count, params.images_per_second));
   print_line("-> L'angle evalue est de : " + fixed(sequence_angle, 3) + " Deg pour " + fixed(sequence_seconds, 2) +
              " sec.");
+  if (exact_sequence_angle) {
+    print_line("-> L'angle exact est de : " + fixed(*exact_sequence_angle, 3) + " Deg pour " +
+               fixed(sequence_seconds, 2) + " sec.");
+  }
   if (!is_missing(result.max_exposure)) {
     print_line("-> La pose maximum est de : " + fixed(result.max_exposure, 3) + " sec. par image");
   }

@@ -1,6 +1,8 @@
 // Field rotation of an alt-azimuth mount and the summary report.
 #pragma once
 
+#include <optional>
+
 #include "params/params.hpp"
 
 namespace rotchamp {
@@ -47,8 +49,10 @@ double cosine_of_degrees(float degrees);
 RotationResult compute_rotation(const ObservationParams& params);
 
 // Prints the summary report on standard output: rate, angle per image,
-// angle over the sequence, maximum exposure (when computed) and the
-// time-offset line (when an offset is given).
-void print_summary(const ObservationParams& params, const RotationResult& result);
+// angle over the sequence, the exact angle over the sequence (when given,
+// degrees), maximum exposure (when computed) and the time-offset line (when
+// an offset is given).
+void print_summary(const ObservationParams& params, const RotationResult& result,
+                   std::optional<double> exact_sequence_angle);
 
 }  // namespace rotchamp

@@ -1,5 +1,6 @@
 #include "run/run.hpp"
 
+#include <optional>
 #include <string_view>
 
 #include "faults/faults.hpp"
@@ -7,6 +8,7 @@
 #include "output/rotation_list.hpp"
 #include "params/params.hpp"
 #include "params/questions.hpp"
+#include "rotation/exact.hpp"
 #include "rotation/rotation.hpp"
 #include "usage/usage.hpp"
 
@@ -34,6 +36,14 @@ void notice_ranges(const ObservationParams& params) {
   if (!(params.altitude >= 0 && params.altitude <= 90)) warn_altitude_out_of_range(params.altitude);
 }
 
+// Once the list is out: a pass close to the zenith, and a linear list that
+// strays from the exact rotation.
+void notice_list_accuracy(const ObservationParams& params, const ExactRotation& exact, const ListOutcome& outcome) {
+  const ListNotices notices = list_notices(params, exact, outcome.lines, outcome.last_linear_angle);
+  if (notices.near_zenith) warn_near_zenith(notices.zenith_distance, notices.peak_rate);
+  if (notices.linear_off) warn_linear_list_off(notices.linear_error);
+}
+
 }  // namespace
 
 int run_main(int argc, const char* const* argv) {
@@ -55,9 +65,14 @@ int run_main(int argc, const char* const* argv) {
     if (image_count_too_large(params)) return report_too_many_images();
     if (nothing_to_list(params)) return report_no_images();
     notice_ranges(params);
-    RotationResult result = compute_rotation(params);
-    print_summary(params, result);
-    return emit_rotation_list(params, result);
+    const RotationResult result = compute_rotation(params);
+    const ExactRotation exact = prepare_exact_rotation(params);
+    std::optional<double> exact_total;
+    if (params.exact) exact_total = exact_sequence_angle(params, exact);
+    print_summary(params, result, exact_total);
+    const ListOutcome outcome = emit_rotation_list(params, result, exact);
+    if (outcome.written) notice_list_accuracy(params, exact, outcome);
+    return outcome.status;
   } catch (const ArithmeticFault& fault) {
     return report_arithmetic_fault(fault.number);
   }

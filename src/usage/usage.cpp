@@ -30,6 +30,7 @@ constexpr const char* MAIN_TEXT =
     "\t/S : affiche le resultat a l'ecran sans creer de fichier\n"
     "\t/O : ajoute un temps en seconde au calcul (positif)\n"
     "\t/FP: Focale ET Taille pixel(" ROTCHAMP_MICRO_SIGN "mm), calcul le temps de pose Max.\n"
+    "\t/E : liste exacte, recalculee pour chaque image (longues sequences)\n"
     "\n"
     "Exemple : rotchamp -l 49.5 -a 145.21 -h 61.7 -i 5 -n 350 -x 128 -y 128 /P c:\\wks\n"
     "\n"

@@ -3,7 +3,7 @@
 
 namespace rotchamp {
 
-// Writes the 24-line usage text to standard output.
+// Writes the 25-line usage text to standard output.
 void print_usage();
 
 // Writes "rotchamp <version>" and a line break to standard output.

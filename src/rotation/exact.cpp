@@ -1,0 +1,149 @@
+#include "rotation/exact.hpp"
+
+#include <cmath>
+#include <numbers>
+
+#include "faults/faults.hpp"
+
+namespace rotchamp {
+
+namespace {
+
+constexpr double NEAR_ZENITH = 0.5;         // degrees
+constexpr double LINEAR_TOLERANCE = 0.05;   // degrees
+constexpr double SINE_LIMIT = 0x1p53;       // radians, as for the cosine of the rate
+
+bool in_sine_range(double hour_angle) {
+  return std::isfinite(hour_angle) && std::fabs(hour_angle * std::numbers::pi / 180) < SINE_LIMIT;
+}
+
+}  // namespace
+
+ExactRotation prepare_exact_rotation(const ObservationParams& params) {
+  ExactRotation exact;
+  exact.position = sky_position(params.latitude, params.azimuth, params.altitude);
+  exact.first_seconds = is_missing(params.time_offset) ? 0.0 : std::fabs(static_cast<double>(params.time_offset));
+  exact.images_per_second = params.images_per_second;
+  exact.sense = params.counterclockwise ? -1 : 1;
+  return exact;
+}
+
+double hour_angle_at(const ExactRotation& exact, double seconds) {
+  return exact.position.hour_angle + EARTH_ROTATION_RATE * seconds;
+}
+
+double image_seconds(const ExactRotation& exact, std::uint32_t j) {
+  return exact.first_seconds + static_cast<double>(j) / exact.images_per_second;
+}
+
+double exact_angle_at(const ExactRotation& exact, double seconds) {
+  const double hour_angle = hour_angle_at(exact, seconds);
+  if (!in_sine_range(hour_angle)) raise_arithmetic_fault(FAULT_DOMAIN);
+  // + 0.0 keeps the first angle +0 in the other sense too.
+  return exact.sense * rotation_since(exact.position, hour_angle) + 0.0;
+}
+
+double exact_sequence_angle(const ObservationParams& params, const ExactRotation& exact) {
+  const double duration = static_cast<double>(params.image_count) / exact.images_per_second;  // seconds
+  return exact_angle_at(exact, exact.first_seconds + duration) - exact_angle_at(exact, exact.first_seconds) + 0.0;
+}
+
+namespace {
+
+constexpr std::uint32_t WALK_ANCHOR_SPACING = 256;  // images between fresh computations
+constexpr double SMALL_TURN = 0.001;                // radians, the largest change taken by the series
+
+double to_radians(double degrees) { return degrees * (std::numbers::pi / 180); }
+
+// The direction whose angle is the parallactic angle: (denominator, numerator)
+// of its atan2.
+void parallactic_direction(const SkyPosition& p, double sin_hour, double cos_hour, double& along, double& across) {
+  along = p.sin_latitude * p.cos_declination - p.cos_latitude * p.sin_declination * cos_hour;
+  across = p.cos_latitude * sin_hour;
+}
+
+// Computes walk.image afresh from its time.
+void anchor(ExactAngleWalk& walk) {
+  const double hour_angle = hour_angle_at(*walk.exact, image_seconds(*walk.exact, walk.image));
+  if (!in_sine_range(hour_angle)) raise_arithmetic_fault(FAULT_DOMAIN);
+  walk.rotation = rotation_since(walk.exact->position, hour_angle);
+  walk.sin_hour = std::sin(to_radians(hour_angle));
+  walk.cos_hour = std::cos(to_radians(hour_angle));
+  parallactic_direction(walk.exact->position, walk.sin_hour, walk.cos_hour, walk.along, walk.across);
+}
+
+}  // namespace
+
+ExactAngleWalk start_exact_walk(const ExactRotation& exact) {
+  ExactAngleWalk walk;
+  walk.exact = &exact;
+  const double step = EARTH_ROTATION_RATE / exact.images_per_second;  // degrees of hour angle per image
+  walk.steps_are_small = std::fabs(step) < 1;
+  if (walk.steps_are_small) {
+    walk.sin_step = std::sin(to_radians(step));
+    walk.cos_step = std::cos(to_radians(step));
+  }
+  anchor(walk);
+  return walk;
+}
+
+void advance_exact_walk(ExactAngleWalk& walk) {
+  ++walk.image;
+  if (!walk.steps_are_small || walk.image % WALK_ANCHOR_SPACING == 0) {
+    anchor(walk);
+    return;
+  }
+  const SkyPosition& p = walk.exact->position;
+  const double along = walk.along, across = walk.across;
+  // The hour angle advances by one step: a rotation of its sine and cosine.
+  const double sin_hour = walk.sin_hour * walk.cos_step + walk.cos_hour * walk.sin_step;
+  const double cos_hour = walk.cos_hour * walk.cos_step - walk.sin_hour * walk.sin_step;
+  double next_along, next_across;
+  parallactic_direction(p, sin_hour, cos_hour, next_along, next_across);
+  // The change of the parallactic angle is the angle between the two
+  // directions, atan(cross / dot); while it stays below SMALL_TURN its series
+  // to the fifth power is exact to the last bit (the next term is below
+  // 2^-60 of it). Otherwise (the field turns fast, close to the zenith, or
+  // the images are far apart) the image is computed afresh.
+  const double cross = along * next_across - across * next_along;
+  const double dot = along * next_along + across * next_across;
+  if (!(dot > 0) || !(std::fabs(cross) <= SMALL_TURN * dot)) {
+    anchor(walk);
+    return;
+  }
+  const double r = cross / dot;
+  const double r2 = r * r;
+  const double turn = r * (1 - r2 * (1.0 / 3 - r2 * (1.0 / 5)));  // radians
+  walk.rotation -= turn * (180 / std::numbers::pi);
+  walk.sin_hour = sin_hour;
+  walk.cos_hour = cos_hour;
+  walk.along = next_along;
+  walk.across = next_across;
+}
+
+ListNotices list_notices(const ObservationParams& params, const ExactRotation& exact, std::uint32_t lines,
+                         float last_linear_angle) {
+  ListNotices notices;
+  if (lines == 0) return notices;
+  const double last_seconds = image_seconds(exact, lines - 1);
+  const double first_hour_angle = hour_angle_at(exact, image_seconds(exact, 0));
+  const double last_hour_angle = hour_angle_at(exact, last_seconds);
+  if (!in_sine_range(first_hour_angle) || !in_sine_range(last_hour_angle)) return notices;
+
+  const SkyPosition& p = exact.position;
+  notices.zenith_distance = smallest_zenith_distance(p, first_hour_angle, last_hour_angle);
+  if (notices.zenith_distance < NEAR_ZENITH) {
+    notices.near_zenith = true;
+    // The rate cos phi cos A / cos h peaks where the object passes closest:
+    // there cos A / cos h becomes 1 / sin z.
+    notices.peak_rate = EARTH_ROTATION_RATE * p.cos_latitude / std::sin(notices.zenith_distance * std::numbers::pi / 180);
+  }
+  if (!params.exact) {
+    double difference = std::remainder(static_cast<double>(last_linear_angle) - exact_angle_at(exact, last_seconds), 360.0);
+    notices.linear_error = std::fabs(difference);
+    notices.linear_off = notices.linear_error > LINEAR_TOLERANCE;
+  }
+  return notices;
+}
+
+}  // namespace rotchamp

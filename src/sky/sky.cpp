@@ -1,0 +1,81 @@
+#include "sky/sky.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace rotchamp {
+
+namespace {
+
+constexpr double DEGREES_PER_RADIAN = 180 / std::numbers::pi;
+constexpr double RADIANS_PER_DEGREE = std::numbers::pi / 180;
+
+double degrees(double radians) { return radians * DEGREES_PER_RADIAN; }
+double radians(double degrees) { return degrees * RADIANS_PER_DEGREE; }
+
+// Zenith distance at an hour angle, degrees, from its cosine
+// sin phi sin dec + cos phi cos dec cos H and its sine (the length of the
+// cross product), which keeps it accurate next to the zenith.
+double zenith_distance(const SkyPosition& p, double hour_angle) {
+  const double hour = radians(hour_angle);
+  const double cos_z = p.sin_latitude * p.sin_declination + p.cos_latitude * p.cos_declination * std::cos(hour);
+  const double sin_z = std::hypot(p.cos_declination * std::sin(hour),
+                                  p.cos_latitude * p.sin_declination - p.sin_latitude * p.cos_declination * std::cos(hour));
+  return degrees(std::atan2(sin_z, cos_z));
+}
+
+}  // namespace
+
+SkyPosition sky_position(double latitude, double azimuth, double altitude) {
+  const double phi = radians(latitude);
+  const double a = radians(azimuth);
+  const double h = radians(altitude);
+  SkyPosition p;
+  p.sin_latitude = std::sin(phi);
+  p.cos_latitude = std::cos(phi);
+  const double sin_h = std::sin(h), cos_h = std::cos(h);
+  const double sin_a = std::sin(a), cos_a = std::cos(a);
+  // The object's direction in the meridian frame.
+  const double west = -sin_a * cos_h;
+  const double meridian = p.cos_latitude * sin_h - p.sin_latitude * cos_h * cos_a;
+  p.sin_declination = p.sin_latitude * sin_h + p.cos_latitude * cos_h * cos_a;
+  p.cos_declination = std::hypot(cos_h * sin_a, meridian);
+  // + 0.0 turns the -0 of azimuth 0 into +0: the culminations are counted
+  // from there, and a -0 would count one too many.
+  p.hour_angle = degrees(std::atan2(west, meridian)) + 0.0;
+  p.parallactic = parallactic_angle(p, p.hour_angle);
+  return p;
+}
+
+double parallactic_angle(const SkyPosition& p, double hour_angle) {
+  const double hour = radians(hour_angle);
+  return degrees(std::atan2(p.cos_latitude * std::sin(hour),
+                            p.sin_latitude * p.cos_declination - p.cos_latitude * p.sin_declination * std::cos(hour)));
+}
+
+double rotation_since(const SkyPosition& p, double hour_angle) {
+  double change = parallactic_angle(p, hour_angle) - p.parallactic;
+  // sin(phi - dec) and sin(phi + dec), from the sines and cosines.
+  const double sin_difference = p.sin_latitude * p.cos_declination - p.cos_latitude * p.sin_declination;
+  const double sin_sum = p.sin_latitude * p.cos_declination + p.cos_latitude * p.sin_declination;
+  if (sin_difference < 0) {  // upper culminations north of the zenith
+    change -= 360 * (std::floor(hour_angle / 360) - std::floor(p.hour_angle / 360));
+  }
+  if (sin_sum < 0) {  // lower culminations below the pole
+    change += 360 * (std::floor((hour_angle - 180) / 360) - std::floor((p.hour_angle - 180) / 360));
+  }
+  return -change;
+}
+
+double smallest_zenith_distance(const SkyPosition& p, double first_hour_angle, double last_hour_angle) {
+  // A multiple of 360 in [first, last]: the object culminates in between.
+  if (std::ceil(first_hour_angle / 360) * 360 <= last_hour_angle) {
+    const double sin_difference = p.sin_latitude * p.cos_declination - p.cos_latitude * p.sin_declination;
+    const double cos_difference = p.cos_latitude * p.cos_declination + p.sin_latitude * p.sin_declination;
+    return std::fabs(degrees(std::atan2(sin_difference, cos_difference)));
+  }
+  return std::min(zenith_distance(p, first_hour_angle), zenith_distance(p, last_hour_angle));
+}
+
+}  // namespace rotchamp
