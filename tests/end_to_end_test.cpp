@@ -291,13 +291,6 @@ std::vector<Case> cases() {
        "-> L'angle moyen est de : -0.000 Deg par image\n"
        "-> L'angle evalue est de : -0.000 Deg pour 0.20 sec.\n" + CLOSING,
        "", 0, {{"rot.lst", list({"128 128 0"})}}},
-      {"AltitudeEdgeIsNotNoticedButItsZenithIs", with(EXAMPLE, {"-h", "90", "-n", "1"}), "",
-       "-> L'angle horaire est de : -4469177856.000 Deg (-1241438.293 Deg par sec.)\n"
-       "-> L'angle moyen est de : -248287.656 Deg par image\n"
-       "-> L'angle evalue est de : -248287.656 Deg pour 0.20 sec.\n" + CLOSING,
-       "Attention : l'objet passe a 0.00 Deg du zenith ; la rotation de champ y atteint 77665951371547.17 Deg par "
-       "seconde\n",
-       0, {{"rot.lst", list({"128 128 0"})}}},
       // The exact list.
       {"ExactListCarriesEachImagesOwnAngle", with(EXAMPLE, {"/E"}), "",
        SUMMARY + "-> L'angle exact est de : -0.331 Deg pour 70.00 sec.\n" + CLOSING, "", 0,

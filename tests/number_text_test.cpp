@@ -279,6 +279,24 @@ TEST(SetParam, NamesNoTextOfAnOverflowADirectoryOrAFlag) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+TEST(Ranges, IncludeTheirEdgesAndNothingBeyond) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    float value;
+    bool latitude, altitude;  // in range
+  } cases[] = {
+      {90, true, true},           {0x1.680002p6f, false, false},  // 90 and the next float above
+      {-90, true, false},         {-0x1.680002p6f, false, false}, {0, true, true},
+      {-0.0f, true, true},        {-0x1p-149f, true, false},       {45, true, true},
+      {inf, false, false},        {-inf, false, false},            {nan, false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(latitude_in_range(c.value), c.latitude) << c.value;
+    EXPECT_EQ(altitude_in_range(c.value), c.altitude) << c.value;
+  }
+}
+
 TEST(ScanArguments, StopsAtTheFirstOverflowingValue) {
   ObservationParams params;
   testing::internal::CaptureStderr();

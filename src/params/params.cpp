@@ -11,6 +11,10 @@ void init_params(ObservationParams& params) { params = ObservationParams{}; }
 
 bool is_missing(float value) { return value == 0 || std::isnan(value); }
 
+bool latitude_in_range(float latitude) { return latitude >= -90 && latitude <= 90; }
+
+bool altitude_in_range(float altitude) { return altitude >= 0 && altitude <= 90; }
+
 // Converts and stores a value text; a text read only in part is named with
 // the value it gave, once that value is known to fit.
 static float convert_and_store(std::string_view text) {

@@ -84,6 +84,12 @@ bool is_read_in_part(std::string_view text, std::size_t length);
 // A required value is missing while it is 0 (either sign) or a NaN.
 bool is_missing(float value);
 
+// Whether a latitude lies in -90..90 and an altitude in 0..90 degrees, the
+// edges included (a NaN or an infinity does not). Values outside are
+// computed all the same, with a notice.
+bool latitude_in_range(float latitude);
+bool altitude_in_range(float altitude);
+
 // Matches every argument after the program name against OPTION_TABLE, in
 // argument order, and assigns the slot of each match. Value arguments are
 // not skipped: each one is compared with the option names in its own turn.

@@ -32,8 +32,8 @@ Request requested(int argc, const char* const* argv) {
 // Positions outside their usual range are computed all the same, with a
 // notice (a NaN or an infinity is outside too).
 void notice_ranges(const ObservationParams& params) {
-  if (!(params.latitude >= -90 && params.latitude <= 90)) warn_latitude_out_of_range(params.latitude);
-  if (!(params.altitude >= 0 && params.altitude <= 90)) warn_altitude_out_of_range(params.altitude);
+  if (!latitude_in_range(params.latitude)) warn_latitude_out_of_range(params.latitude);
+  if (!altitude_in_range(params.altitude)) warn_altitude_out_of_range(params.altitude);
 }
 
 // Once the list is out: a pass close to the zenith, and a linear list that
