@@ -10,6 +10,7 @@
 #include "faults/faults.hpp"
 #include "output/three_decimals.hpp"
 #include "output/three_digits.hpp"
+#include "platform/pending_file.hpp"
 #include "platform/platform.hpp"
 
 namespace rotchamp {
@@ -36,7 +37,7 @@ struct ListSink {
   char buffer[1 << 16];
   std::size_t used = 0;
   int error = 0;  // errno of the first failed write, 0 while none failed
-  bool to_disk = false;  // a file, whose writing to disk starts as it grows
+  const PendingFile* file = nullptr;  // the list file, whose writing to disk starts as it grows
   unsigned drained = 0;  // blocks written so far
 };
 
@@ -52,7 +53,7 @@ void drain(ListSink& sink) {
     sink.error = errno != 0 ? errno : EIO;
   }
   sink.used = 0;
-  if (sink.to_disk && ++sink.drained % WRITEBACK_BLOCKS == 0) start_writeback(sink.stream);
+  if (sink.file != nullptr && ++sink.drained % WRITEBACK_BLOCKS == 0) start_pending_writeback(*sink.file);
 }
 
 // The next angle: angle + step, rounded once to a 32-bit real. A sum of two
@@ -160,49 +161,30 @@ float write_screen_list(const ObservationParams& params, const RotationResult& r
   }
 }
 
-// The temporary file beside rot.lst; removed unless it replaced rot.lst.
-struct TemporaryList {
-  std::string path;
-  std::FILE* stream = nullptr;
-  bool replaced = false;
+// The file that replaces rot.lst; discarded unless it did.
+struct ListFile {
+  PendingFile file;
+  bool committed = false;
 
-  TemporaryList() = default;
-  TemporaryList(const TemporaryList&) = delete;
-  TemporaryList& operator=(const TemporaryList&) = delete;
-  ~TemporaryList() {
-    if (stream != nullptr) std::fclose(stream);
-    if (!replaced && !path.empty()) remove_file(path);
+  ListFile() = default;
+  ListFile(const ListFile&) = delete;
+  ListFile& operator=(const ListFile&) = delete;
+  ~ListFile() {
+    if (!committed) discard_pending_file(file);
   }
 };
 
-// Creates a temporary file in the directory of list_path, with a name no
-// other file has. Returns false with errno set when none can be created.
-bool open_temporary(const std::string& list_path, TemporaryList& temporary) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate =
-        list_path + "." + std::to_string(process_number()) + "-" + std::to_string(attempt) + ".tmp";
-    std::FILE* stream = create_new_file(candidate);
-    if (stream != nullptr) {
-      temporary.path = candidate;
-      temporary.stream = stream;
-      return true;
-    }
-    if (errno != EEXIST) return false;
-  }
-  return false;
-}
-
-// Writes the list into the temporary file, puts it on disk and renames it
+// Writes the list into the pending file, puts it on disk and renames it
 // over rot.lst. Returns 0, or the errno of the step that failed; sets
 // last_linear_angle.
 int write_list_file(const ObservationParams& params, const RotationResult& result, const ExactRotation& exact,
-                    const std::string& path, TemporaryList& temporary, float& last_linear_angle) {
+                    const std::string& path, ListFile& list, float& last_linear_angle) {
   const std::string centre =
       centre_text(params, [](char* out, float value) { return write_three_digits(out, value); });
 
   ListSink sink;
-  sink.stream = temporary.stream;
-  sink.to_disk = true;
+  sink.stream = list.file.stream;
+  sink.file = &list.file;
   ThreeDigitsCache cache;
   ThreeDecimalsCache exact_cache;
   // The list file always ends its lines with CR LF. The exact angles carry
@@ -222,14 +204,9 @@ int write_list_file(const ObservationParams& params, const RotationResult& resul
         return out;
       });
   if (sink.error != 0) return sink.error;
-  auto failure = [] { return errno != 0 ? errno : EIO; };
   errno = 0;
-  if (!sync_file(temporary.stream)) return failure();
-  std::FILE* stream = temporary.stream;
-  temporary.stream = nullptr;
-  if (std::fclose(stream) != 0) return failure();
-  if (!replace_file(temporary.path, path)) return failure();
-  temporary.replaced = true;
+  if (!commit_pending_file(path, list.file)) return errno != 0 ? errno : EIO;
+  list.committed = true;
   return 0;
 }
 
@@ -246,15 +223,18 @@ ListOutcome emit_rotation_list(const ObservationParams& params, const RotationRe
     return outcome;
   }
 
-  TemporaryList temporary;
-  if (!open_temporary(path, temporary)) {
+  // Nothing printed waits in a buffer while the list is written: an
+  // interrupt there ends the run at once.
+  std::fflush(stdout);
+  ListFile list;
+  if (!create_pending_file(path, list.file)) {
     report_list_on_screen(path.c_str(), std::strerror(errno));
     outcome.last_linear_angle = write_screen_list(params, result, exact);
     outcome.written = true;
     outcome.status = EXIT_WRITE_ERROR;  // shown, but Iris has no list to read
     return outcome;
   }
-  if (int error = write_list_file(params, result, exact, path, temporary, outcome.last_linear_angle); error != 0) {
+  if (int error = write_list_file(params, result, exact, path, list, outcome.last_linear_angle); error != 0) {
     outcome.status = report_write_error(path.c_str(), std::strerror(error));
     return outcome;
   }

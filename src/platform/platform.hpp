@@ -1,6 +1,7 @@
 // The conventions that differ between Windows and the other systems, kept in
-// one place: the micro sign of the usage text, the console line break, where
-// rot.lst goes, and the file calls behind its safe replacement.
+// one place: the micro sign of the usage text, the console line break and
+// where rot.lst goes (the file calls behind its safe replacement are in
+// pending_file.hpp).
 #pragma once
 
 #include <cstdio>
@@ -28,26 +29,14 @@ namespace rotchamp {
 // "wks\" all give "wks/rot.lst").
 std::string list_file_path(const std::string& work_dir);
 
-// Creates a file that did not exist, for writing in binary mode. Returns
-// nullptr with errno set when it cannot.
-std::FILE* create_new_file(const std::string& path);
+#ifdef _WIN32
+// The path as the wide file calls take it: made absolute and normalised
+// (which drops the trailing dot of a directory name), in the "\\?\" form
+// past the ordinary length limit.
+std::wstring system_path(const std::string& path);
 
-// Flushes the stream's buffer and asks the system to put the file's data on
-// disk. Returns false with errno set on failure.
-bool sync_file(std::FILE* stream);
-
-// Asks the system to start writing the file's data to disk now, without
-// waiting, so that the final sync has less left to do. Only a hint.
-void start_writeback(std::FILE* stream);
-
-// Renames from over to, replacing an existing file. Returns false with errno
-// set on failure.
-bool replace_file(const std::string& from, const std::string& to);
-
-// Removes a file; false when it cannot.
-bool remove_file(const std::string& path);
-
-// A number that differs between processes running at the same time.
-unsigned long process_number();
+// errno for the last failed Windows call.
+int errno_of_last_error();
+#endif
 
 }  // namespace rotchamp

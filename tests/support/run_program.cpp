@@ -30,6 +30,7 @@ void write_file(const std::filesystem::path& path, const std::string& bytes) {
 #ifdef _WIN32
 
 bool supports_file_size_limit() { return false; }
+bool supports_signals() { return false; }
 
 namespace {
 
@@ -111,14 +112,14 @@ ProgramRun run_program(const ProgramLaunch& launch) {
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = inheritable(in_path, false);
   startup.hStdOutput = inheritable(out_path, true);
-  startup.hStdError = inheritable(err_path, true);
+  startup.hStdError = launch.combined ? startup.hStdOutput : inheritable(err_path, true);
   PROCESS_INFORMATION process{};
   std::string directory = launch.directory.string();
   BOOL started = CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                 directory.c_str(), &startup, &process);
   CloseHandle(startup.hStdInput);
   CloseHandle(startup.hStdOutput);
-  CloseHandle(startup.hStdError);
+  if (!launch.combined) CloseHandle(startup.hStdError);
   if (!started) throw std::runtime_error("cannot start " + command_line);
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD code = 0;
@@ -128,7 +129,7 @@ ProgramRun run_program(const ProgramLaunch& launch) {
 
   ProgramRun run;
   run.out = read_file(out_path);
-  run.err = read_file(err_path);
+  if (!launch.combined) run.err = read_file(err_path);
   run.status = static_cast<int>(code & 0xff);
   return run;
 }
@@ -136,6 +137,19 @@ ProgramRun run_program(const ProgramLaunch& launch) {
 #else
 
 bool supports_file_size_limit() { return true; }
+bool supports_signals() { return true; }
+
+namespace {
+
+// Lines in a file so far.
+int lines_in(const std::filesystem::path& path) {
+  const std::string bytes = read_file(path);
+  int lines = 0;
+  for (char c : bytes) lines += c == '\n';
+  return lines;
+}
+
+}  // namespace
 
 std::map<std::string, std::string> files_below(const std::filesystem::path& root) {
   std::map<std::string, std::string> files;
@@ -155,6 +169,12 @@ ProgramRun run_program(const ProgramLaunch& launch) {
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& a : launch.arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  std::vector<std::string> environment;
+  for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
+  for (const std::string& e : launch.environment) environment.push_back(e);
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
 
   pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
@@ -162,26 +182,36 @@ ProgramRun run_program(const ProgramLaunch& launch) {
     // Only async-signal-safe calls from here to exec.
     int in = open(in_path.c_str(), O_RDONLY);
     int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = launch.combined ? out : open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
         chdir(launch.directory.c_str()) != 0) {
       _exit(126);
     }
+    // The program starts with the default action for every signal it may be sent.
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
+    signal(SIGHUP, SIG_DFL);
     if (launch.file_size_limit > 0) {
       // Writing past the limit then fails with EFBIG instead of a signal.
       signal(SIGXFSZ, SIG_IGN);
       rlimit limit{static_cast<rlim_t>(launch.file_size_limit), static_cast<rlim_t>(launch.file_size_limit)};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
-    execv(program.c_str(), argv.data());
+    execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
+  }
+  if (launch.signal_number != 0) {
+    // Polls standard output for the lines that mark the moment, then waits.
+    for (int waited = 0; waited < 20000 && lines_in(out_path) < launch.signal_after_lines; ++waited) usleep(1000);
+    usleep(static_cast<useconds_t>(launch.signal_delay_ms) * 1000);
+    kill(child, launch.signal_number);
   }
   int wait_status = 0;
   if (waitpid(child, &wait_status, 0) != child) throw std::runtime_error("waitpid failed");
 
   ProgramRun run;
   run.out = read_file(out_path);
-  run.err = read_file(err_path);
+  if (!launch.combined) run.err = read_file(err_path);
   run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
   return run;
 }

@@ -16,18 +16,26 @@ struct ProgramLaunch {
   std::filesystem::path directory;     // working directory of the run
   std::filesystem::path scratch;       // where the captured streams are kept
   long file_size_limit = 0;            // bytes any file may grow to, 0 for none (POSIX only)
+  bool combined = false;               // standard error into the same file as standard output
+  std::vector<std::string> environment = {};  // "NAME=value" added to the program's environment (POSIX only)
+  // POSIX only: once standard output holds signal_after_lines lines, wait
+  // signal_delay_ms and send signal_number to the program.
+  int signal_number = 0;
+  int signal_after_lines = 0;
+  int signal_delay_ms = 0;
 };
 
 struct ProgramRun {
-  std::string out;  // standard output, bytes as written
+  std::string out;  // standard output, bytes as written (both streams when combined)
   std::string err;  // standard error
-  int status = -1;  // exit status
+  int status = -1;  // exit status; 128 + the signal number for a run the signal ended
 };
 
 ProgramRun run_program(const ProgramLaunch& launch);
 
-// Whether run_program can apply a file size limit here.
+// Whether run_program can apply a file size limit, and send signals, here.
 bool supports_file_size_limit();
+bool supports_signals();
 
 // Every regular file below root (a directory of any path length), by
 // relative path with "/" separators, with its bytes.

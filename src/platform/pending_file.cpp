@@ -1,0 +1,337 @@
+#include "platform/pending_file.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <string>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include "platform/platform.hpp"
+
+namespace rotchamp {
+
+namespace {
+
+// The temporary name "<target>.<pid>-<attempt>.tmp".
+std::string temporary_name(const std::string& target, int attempt, unsigned long process) {
+  return target + "." + std::to_string(process) + "-" + std::to_string(attempt) + ".tmp";
+}
+
+constexpr int NAME_ATTEMPTS = 100;
+
+}  // namespace
+
+#ifdef _WIN32
+
+namespace {
+
+// The temporary name the console handler removes; set before the handler can
+// see it and cleared (under the same lock) once it is gone or renamed.
+CRITICAL_SECTION guard_lock;
+bool guard_lock_ready = false;
+std::wstring guarded_name;
+
+// Runs on a thread of its own. Standard output was flushed before the list
+// began, so nothing printed is lost.
+BOOL WINAPI on_console_event(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
+  EnterCriticalSection(&guard_lock);
+  // The file was opened with FILE_SHARE_DELETE: it goes once the process
+  // has closed it, which ending the process does.
+  if (!guarded_name.empty()) DeleteFileW(guarded_name.c_str());
+  ExitProcess(event == CTRL_CLOSE_EVENT ? 129 : 130);
+  return TRUE;
+}
+
+void ensure_guard_lock() {
+  if (guard_lock_ready) return;
+  InitializeCriticalSection(&guard_lock);
+  guard_lock_ready = true;
+}
+
+void unguard() {
+  if (!guard_lock_ready) return;
+  EnterCriticalSection(&guard_lock);
+  guarded_name.clear();
+  LeaveCriticalSection(&guard_lock);
+  SetConsoleCtrlHandler(on_console_event, FALSE);
+}
+
+}  // namespace
+
+bool create_pending_file(const std::string& target, PendingFile& file) {
+  const unsigned long process = static_cast<unsigned long>(_getpid());
+  for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
+    const std::string name = temporary_name(target, attempt, process);
+    const std::wstring wide = system_path(name);
+    // Held under the lock, so the handler sees the name as soon as it exists.
+    ensure_guard_lock();
+    EnterCriticalSection(&guard_lock);
+    HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) guarded_name = wide;
+    LeaveCriticalSection(&guard_lock);
+    if (handle == INVALID_HANDLE_VALUE) {
+      errno = errno_of_last_error();
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    SetConsoleCtrlHandler(on_console_event, TRUE);
+    int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    std::FILE* stream = descriptor < 0 ? nullptr : _fdopen(descriptor, "wb");
+    if (stream == nullptr) {
+      int saved = errno != 0 ? errno : EIO;
+      if (descriptor >= 0) {
+        _close(descriptor);
+      } else {
+        CloseHandle(handle);
+      }
+      DeleteFileW(wide.c_str());
+      unguard();
+      errno = saved;
+      return false;
+    }
+    file.stream = stream;
+    file.descriptor = descriptor;
+    file.name = name;
+    return true;
+  }
+  return false;
+}
+
+void start_pending_writeback(const PendingFile&) {}
+
+bool commit_pending_file(const std::string& target, PendingFile& file) {
+  if (std::fflush(file.stream) != 0 || _commit(file.descriptor) != 0) return false;
+  std::FILE* stream = file.stream;
+  file.stream = nullptr;
+  if (std::fclose(stream) != 0) return false;
+  EnterCriticalSection(&guard_lock);
+  const bool moved = MoveFileExW(system_path(file.name).c_str(), system_path(target).c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  if (moved) guarded_name.clear();
+  LeaveCriticalSection(&guard_lock);
+  if (!moved) {
+    errno = errno_of_last_error();
+    return false;
+  }
+  file.name.clear();
+  unguard();
+  return true;
+}
+
+void discard_pending_file(PendingFile& file) {
+  if (file.stream != nullptr) std::fclose(file.stream);
+  file.stream = nullptr;
+  if (!file.name.empty()) _wremove(system_path(file.name).c_str());
+  file.name.clear();
+  unguard();
+}
+
+#else
+
+namespace {
+
+constexpr int GUARDED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+
+// What the handler reads: the temporary name, prepared beforehand, and
+// whether the file carries it now. Both change only with the guarded
+// signals blocked.
+const char* volatile guarded_name = nullptr;
+volatile std::sig_atomic_t name_exists = 0;
+struct sigaction previous_actions[3];
+bool guarded = false;
+
+// Only async-signal-safe calls: unlink, sigaction, raise. Standard output was
+// flushed before the list began, so nothing printed is lost.
+extern "C" void on_interrupt(int signal_number) {
+  if (name_exists != 0 && guarded_name != nullptr) ::unlink(guarded_name);
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  ::sigaction(signal_number, &default_action, nullptr);
+  ::raise(signal_number);  // delivered, with its default action, when the handler returns
+}
+
+sigset_t guarded_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : GUARDED_SIGNALS) sigaddset(&set, s);
+  return set;
+}
+
+// Runs step with the guarded signals held back, so the handler never sees a
+// name half made or half gone.
+template <typename Step>
+auto with_signals_held(Step step) {
+  const sigset_t set = guarded_set();
+  sigset_t previous;
+  ::sigprocmask(SIG_BLOCK, &set, &previous);
+  auto result = step();
+  const int saved = errno;
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+  errno = saved;
+  return result;
+}
+
+void guard() {
+  if (guarded) return;
+  struct sigaction action {};
+  action.sa_handler = on_interrupt;
+  action.sa_mask = guarded_set();
+  for (std::size_t i = 0; i < 3; ++i) {
+    ::sigaction(GUARDED_SIGNALS[i], nullptr, &previous_actions[i]);
+    // A signal the caller ignores (nohup) stays ignored.
+    if (previous_actions[i].sa_handler != SIG_IGN) ::sigaction(GUARDED_SIGNALS[i], &action, nullptr);
+  }
+  guarded = true;
+}
+
+void unguard() {
+  if (!guarded) return;
+  with_signals_held([] {
+    name_exists = 0;
+    guarded_name = nullptr;
+    return 0;
+  });
+  for (std::size_t i = 0; i < 3; ++i) ::sigaction(GUARDED_SIGNALS[i], &previous_actions[i], nullptr);
+  guarded = false;
+}
+
+std::string directory_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// An unnamed file in directory, or -1 where the system or the file system
+// has none (or /proc, through which it is named later, is missing).
+int open_unnamed(const std::string& directory) {
+#if defined(__linux__) && defined(O_TMPFILE)
+  if (::access("/proc/self/fd", X_OK) != 0) return -1;
+  return ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+#else
+  (void)directory;
+  return -1;
+#endif
+}
+
+// Gives the unnamed file behind descriptor a free temporary name.
+bool name_unnamed(const std::string& target, PendingFile& file) {
+  const std::string link = "/proc/self/fd/" + std::to_string(file.descriptor);
+  for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
+    const std::string name = temporary_name(target, attempt, static_cast<unsigned long>(::getpid()));
+    file.name = name;
+    guarded_name = file.name.c_str();  // ready before the name exists
+    const bool linked = with_signals_held([&] {
+      const bool done = ::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+      if (done) name_exists = 1;
+      return done;
+    });
+    if (linked) return true;
+    file.name.clear();
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+// Puts the directory entry of a renamed file on disk too; only a hint.
+void sync_directory(const std::string& path) {
+  int descriptor = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  ::fsync(descriptor);
+  ::close(descriptor);
+}
+
+}  // namespace
+
+bool create_pending_file(const std::string& target, PendingFile& file) {
+  guard();
+  int descriptor = open_unnamed(directory_of(target));
+  if (descriptor < 0) {
+    for (int attempt = 0; attempt < NAME_ATTEMPTS && descriptor < 0; ++attempt) {
+      file.name = temporary_name(target, attempt, static_cast<unsigned long>(::getpid()));
+      guarded_name = file.name.c_str();
+      descriptor = with_signals_held([&] {
+        int created = ::open(file.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (created >= 0) name_exists = 1;
+        return created;
+      });
+      if (descriptor < 0) {
+        file.name.clear();
+        if (errno != EEXIST) break;
+      }
+    }
+    if (descriptor < 0) {
+      const int saved = errno;
+      unguard();
+      errno = saved;
+      return false;
+    }
+  }
+  file.descriptor = descriptor;
+  file.stream = ::fdopen(descriptor, "wb");
+  if (file.stream == nullptr) {
+    // The descriptor is closed and the file it created removed.
+    const int saved = errno;
+    ::close(descriptor);
+    file.descriptor = -1;
+    discard_pending_file(file);
+    errno = saved;
+    return false;
+  }
+  return true;
+}
+
+void start_pending_writeback(const PendingFile& file) {
+#ifdef __linux__
+  ::sync_file_range(file.descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)file;
+#endif
+}
+
+bool commit_pending_file(const std::string& target, PendingFile& file) {
+  if (std::fflush(file.stream) != 0 || ::fsync(file.descriptor) != 0) return false;
+  if (file.name.empty() && !name_unnamed(target, file)) return false;
+  std::FILE* stream = file.stream;
+  file.stream = nullptr;
+  file.descriptor = -1;
+  if (std::fclose(stream) != 0) return false;
+  const bool renamed = with_signals_held([&] {
+    const bool done = std::rename(file.name.c_str(), target.c_str()) == 0;
+    if (done) name_exists = 0;
+    return done;
+  });
+  if (!renamed) return false;
+  file.name.clear();
+  unguard();
+  sync_directory(target);
+  return true;
+}
+
+void discard_pending_file(PendingFile& file) {
+  if (file.stream != nullptr) std::fclose(file.stream);
+  file.stream = nullptr;
+  file.descriptor = -1;
+  with_signals_held([&] {
+    if (!file.name.empty()) ::unlink(file.name.c_str());
+    name_exists = 0;
+    return 0;
+  });
+  file.name.clear();
+  unguard();
+}
+
+#endif
+
+}  // namespace rotchamp

@@ -1,0 +1,42 @@
+// The file that is to replace rot.lst: created beside it, written, put on
+// disk and renamed over it only when complete, so a failed or interrupted
+// run never leaves a half-written list nor a stray temporary file.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace rotchamp {
+
+struct PendingFile {
+  std::FILE* stream = nullptr;  // binary, for writing
+  int descriptor = -1;          // the stream's file descriptor
+  std::string name;             // its temporary name; empty while it has none
+};
+
+// Creates the file that will replace target, in target's directory: on Linux,
+// where the file system allows it, an unnamed file (O_TMPFILE), which a
+// killed run cannot leave behind; elsewhere a new file named
+// "<target>.<pid>-<n>.tmp", the first n that is free. From here until
+// commit_pending_file or discard_pending_file, an interrupt (SIGINT, SIGTERM
+// or SIGHUP; on Windows Ctrl-C, Ctrl-Break or closing the console) removes
+// the temporary name, if the file has one, and ends the run as the signal
+// does (status 128 + its number; 130 for Ctrl-C and Ctrl-Break and 129 for
+// a closed console on Windows). Returns false with errno set when no file
+// can be created.
+bool create_pending_file(const std::string& target, PendingFile& file);
+
+// Asks the system to start writing the file's data to disk now, without
+// waiting, so that the final sync has less left to do. Only a hint.
+void start_pending_writeback(const PendingFile& file);
+
+// Flushes the stream, puts the data on disk (fsync, _commit), gives an
+// unnamed file its temporary name, closes it and renames it over target.
+// Returns false with errno set when a step fails; the file is then still
+// pending, for discard_pending_file.
+bool commit_pending_file(const std::string& target, PendingFile& file);
+
+// Closes and removes what is left of a file that is not to replace target.
+void discard_pending_file(PendingFile& file);
+
+}  // namespace rotchamp

@@ -1,0 +1,320 @@
+// Faults a run must survive: a full disk, an interrupt at any moment of a long
+// write, a sync that fails; and the order of the two output streams when they
+// share one file. Each checks the bytes left in the working directory.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/mount.h>
+#include <unistd.h>
+#endif
+
+#include "support/platform_expectations.hpp"
+#include "support/run_program.hpp"
+
+namespace fs = std::filesystem;
+using rotchamp_test::ProgramLaunch;
+using rotchamp_test::ProgramRun;
+using rotchamp_test::console;
+using rotchamp_test::host_path;
+using rotchamp_test::list_path_text;
+
+namespace {
+
+const std::vector<std::string> EXAMPLE = {"-l", "49.5", "-a", "145.21", "-h", "61.7", "-i", "5",
+                                          "-n", "350",  "-x", "128",    "-y", "128"};
+// 16777216 lines, about 370 MB: long enough to be interrupted.
+const std::vector<std::string> LONG_LIST = {"-l", "49.5", "-a", "145.21", "-h", "61.7", "-i", "30",
+                                            "-n", "16777216", "-x", "1024", "-y", "768"};
+const std::string LONG_SUMMARY =
+    "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
+    "-> L'angle moyen est de : -0.000 Deg par image\n"
+    "-> L'angle evalue est de : -2628.476 Deg pour 559240.53 sec.\n";
+const std::string SUMMARY =
+    "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
+    "-> L'angle moyen est de : -0.001 Deg par image\n"
+    "-> L'angle evalue est de : -0.329 Deg pour 70.00 sec.\n";
+const std::string CLOSING = "Fichier rot.lst genere, utilisez la commande Iris : file_rot\n\n";
+const std::string OLD_LIST = "old list\r\n";
+
+std::vector<std::string> with(std::vector<std::string> arguments, const std::vector<std::string>& more) {
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
+// A directory of its own for one run, removed afterwards.
+struct Scratch {
+  fs::path root;
+  Scratch(const std::string& name) {
+    root = fs::temp_directory_path() / ("rotchamp-fault-" + name + "-" + std::to_string(std::random_device{}()));
+    fs::create_directories(root / "work");
+    fs::create_directories(root / "scratch");
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+  ProgramLaunch launch(const std::vector<std::string>& arguments) const {
+    ProgramLaunch l{host_path(ROTCHAMP_PROGRAM), arguments, "", root / "work", root / "scratch"};
+    return l;
+  }
+  fs::path work() const { return root / "work"; }
+};
+
+// Every file below root with its bytes, or only its size for a large one: an
+// interrupted run may leave hundreds of megabytes, which a failed check
+// must not print.
+std::map<std::string, std::string> left_in(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = entry.path().lexically_relative(root).generic_string();
+    files[name] = entry.file_size() > 4096 ? "<" + std::to_string(entry.file_size()) + " bytes>"
+                                           : rotchamp_test::read_file(entry.path());
+  }
+  return files;
+}
+
+#ifdef ROTCHAMP_IO_SHIM
+// The environment that preloads the shim; ASan accepts a library loaded
+// before its runtime.
+std::vector<std::string> shim(std::vector<std::string> settings) {
+  settings.push_back(std::string("LD_PRELOAD=") + ROTCHAMP_IO_SHIM);
+  settings.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+  return settings;
+}
+#endif
+
+TEST(FullDisk, KeepsThePreviousListAndLeavesNothingElse) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no small file system nor file size limit can be set here";
+#else
+  Scratch scratch("full-disk");
+  const fs::path disk = scratch.work() / "disk";
+  fs::create_directories(disk);
+  // A small file system when running as root (as CI does); otherwise the
+  // process's file size limit stands in for it.
+  const bool mounted = geteuid() == 0 && mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") == 0;
+  rotchamp_test::write_file(disk / "rot.lst", OLD_LIST);
+  ProgramLaunch launch = scratch.launch(with(EXAMPLE, {"-n", "100000", "/P", disk.string()}));
+  if (!mounted) launch.file_size_limit = 256 * 1024;
+  const ProgramRun run = rotchamp_test::run_program(launch);
+  const auto left = left_in(disk);
+  if (mounted) umount(disk.c_str());
+
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
+            "-> L'angle moyen est de : -0.001 Deg par image\n"
+            "-> L'angle evalue est de : -94.002 Deg pour 20000.00 sec.\n");
+  EXPECT_EQ(run.err, "Erreur d'ecriture de " + list_path_text(disk.string()) + " : " +
+                         (mounted ? "No space left on device" : "File too large") + "\n");
+  EXPECT_EQ(left, (std::map<std::string, std::string>{{"rot.lst", OLD_LIST}}));
+  if (!mounted) std::printf("(the file size limit stood in for a full disk: not root, or no tmpfs)\n");
+#endif
+}
+
+struct Interruption {
+  std::string name;
+  int signal_number;
+  int delay_ms;                          // after the summary is out
+  std::vector<std::string> settings;     // for the shim
+  bool previous_list = true;
+};
+
+void PrintTo(const Interruption& i, std::ostream* os) { *os << i.name; }
+
+class Interrupted : public ::testing::TestWithParam<Interruption> {};
+
+TEST_P(Interrupted, LeavesThePreviousListAndNoTemporaryFile) {
+#ifndef ROTCHAMP_IO_SHIM
+  GTEST_SKIP() << "no signals to send here";
+#else
+  const Interruption& c = GetParam();
+  Scratch scratch("signal-" + c.name);
+  if (c.previous_list) rotchamp_test::write_file(scratch.work() / "rot.lst", OLD_LIST);
+  ProgramLaunch launch = scratch.launch(LONG_LIST);
+  launch.environment = c.settings.empty() ? std::vector<std::string>{} : shim(c.settings);
+  launch.signal_number = c.signal_number;
+  launch.signal_after_lines = 3;  // the summary, flushed before the list begins
+  launch.signal_delay_ms = c.delay_ms;
+  const ProgramRun run = rotchamp_test::run_program(launch);
+
+  EXPECT_EQ(run.status, 128 + c.signal_number);  // as the shell sees a run the signal ended
+  EXPECT_EQ(run.out, LONG_SUMMARY);
+  EXPECT_EQ(run.err, "");
+  std::map<std::string, std::string> expected;
+  if (c.previous_list) expected["rot.lst"] = OLD_LIST;
+  EXPECT_EQ(left_in(scratch.work()), expected);
+#endif
+}
+
+std::vector<Interruption> interruptions() {
+  std::vector<Interruption> all;
+  const std::pair<const char*, int> signals[] = {{"Int", SIGINT}, {"Term", SIGTERM}, {"Hup", SIGHUP}};
+  for (const auto& [name, number] : signals) {
+    for (int delay : {0, 40, 150, 300}) {
+      const std::string moment = std::to_string(delay) + "ms";
+      all.push_back({std::string(name) + "Unnamed" + moment, number, delay, {}});
+      // Where the file system has no unnamed files the list is written under
+      // its temporary name, which the interrupt must remove.
+      all.push_back({std::string(name) + "Named" + moment, number, delay, {"ROTCHAMP_SHIM_NO_TMPFILE=1"}});
+    }
+    // During the sync, which the shim makes last half a second longer.
+    all.push_back({std::string(name) + "NamedDuringTheSync", number, 900,
+                   {"ROTCHAMP_SHIM_NO_TMPFILE=1", "ROTCHAMP_SHIM_FSYNC=slow"}});
+  }
+  all.push_back({"IntWithoutAPreviousList", SIGINT, 100, {}, false});
+  all.push_back({"TermNamedWithoutAPreviousList", SIGTERM, 100, {"ROTCHAMP_SHIM_NO_TMPFILE=1"}, false});
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, ::testing::ValuesIn(interruptions()),
+                         [](const ::testing::TestParamInfo<Interruption>& info) { return info.param.name; });
+
+#ifdef ROTCHAMP_IO_SHIM
+// The calls that put the list on disk and replace rot.lst, one per line.
+std::vector<std::string> recorded_calls(const fs::path& log) {
+  std::vector<std::string> calls;
+  std::string text = rotchamp_test::read_file(log);
+  for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = text.substr(start, end - start);
+    calls.push_back(line.substr(0, line.find(' ')));
+  }
+  return calls;
+}
+#endif
+
+TEST(Sync, PutsTheListOnDiskBeforeItReplacesTheOldOne) {
+#ifndef ROTCHAMP_IO_SHIM
+  GTEST_SKIP() << "no library can be preloaded here";
+#else
+  for (bool unnamed : {true, false}) {
+    Scratch scratch(unnamed ? "sync-unnamed" : "sync-named");
+    const fs::path log = scratch.root / "scratch" / "calls.log";
+    ProgramLaunch launch = scratch.launch(EXAMPLE);
+    std::vector<std::string> settings{"ROTCHAMP_SHIM_LOG=" + log.string()};
+    if (!unnamed) settings.push_back("ROTCHAMP_SHIM_NO_TMPFILE=1");
+    launch.environment = shim(settings);
+    const ProgramRun run = rotchamp_test::run_program(launch);
+    ASSERT_EQ(run.status, 0);
+    // The file's sync, its name (an unnamed file gets one only then), the
+    // rename, then the directory's sync.
+    const std::vector<std::string> expected =
+        unnamed ? std::vector<std::string>{"fsync", "link", "rename", "fsync"}
+                : std::vector<std::string>{"fsync", "rename", "fsync"};
+    EXPECT_EQ(recorded_calls(log), expected) << (unnamed ? "unnamed" : "named");
+  }
+#endif
+}
+
+TEST(Sync, AFailedSyncKeepsThePreviousList) {
+#ifndef ROTCHAMP_IO_SHIM
+  GTEST_SKIP() << "no library can be preloaded here";
+#else
+  for (bool unnamed : {true, false}) {
+    Scratch scratch(unnamed ? "failed-sync-unnamed" : "failed-sync-named");
+    rotchamp_test::write_file(scratch.work() / "rot.lst", OLD_LIST);
+    ProgramLaunch launch = scratch.launch(EXAMPLE);
+    std::vector<std::string> settings{"ROTCHAMP_SHIM_FSYNC=fail"};
+    if (!unnamed) settings.push_back("ROTCHAMP_SHIM_NO_TMPFILE=1");
+    launch.environment = shim(settings);
+    const ProgramRun run = rotchamp_test::run_program(launch);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, SUMMARY);
+    EXPECT_EQ(run.err, "Erreur d'ecriture de rot.lst : Input/output error\n");
+    EXPECT_EQ(left_in(scratch.work()), (std::map<std::string, std::string>{{"rot.lst", OLD_LIST}}));
+  }
+#endif
+}
+
+// Both streams into one file, as on a terminal or through "2>&1": every
+// message on standard error comes after what standard output printed before
+// it, because standard output is flushed first.
+struct SharedStreamCase {
+  std::string name;
+  std::vector<std::string> arguments;
+  std::string input;
+  std::string both;  // the shared file ("\n" breaks)
+  int status;
+};
+
+void PrintTo(const SharedStreamCase& c, std::ostream* os) { *os << c.name; }
+
+class SharedStreams : public ::testing::TestWithParam<SharedStreamCase> {};
+
+TEST_P(SharedStreams, KeepTheOrderOfTheMessages) {
+  const SharedStreamCase& c = GetParam();
+  Scratch scratch("shared-" + c.name);
+  ProgramLaunch launch = scratch.launch(c.arguments);
+  launch.input = c.input;
+  launch.combined = true;
+  const ProgramRun run = rotchamp_test::run_program(launch);
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(run.out, console(c.both));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SharedStreams,
+    ::testing::Values(
+        SharedStreamCase{"FaultAfterTheScreenLines",
+                         with(EXAMPLE, {"-h", "90", "-i", "1e-30", "-n", "1000", "/O", "2.6e32", "/S"}), "",
+                         "-> L'angle horaire est de : -4469177856.000 Deg (-1241438.293 Deg par sec.)\n"
+                         "-> L'angle moyen est de : -1241438279573035102461229563583135744.000 Deg par image\n"
+                         "-> L'angle evalue est de : -1241438279573035102461229563583135744000.000 Deg pour "
+                         "999999996828923214223296205684736.00 sec.\n"
+                         "-> Un Temps de 260000000890026668131366165544960.000000 sec. est ajoute a la sequence\n"
+                         "128.0 128.0 -322773962196368628351640197756889333760.000\n"
+                         "128.0 128.0 -324015407923388939794949161113603801088.000\n"
+                         "128.0 128.0 -325256853650409251238258124470318268416.000\n"
+                         "128.0 128.0 -326498299377429562681567087827032735744.000\n"
+                         "128.0 128.0 -327739745104449874124876051183747203072.000\n"
+                         "128.0 128.0 -328981190831470185568185014540461670400.000\n"
+                         "128.0 128.0 -330222636558490497011493977897176137728.000\n"
+                         "128.0 128.0 -331464082285510808454802941253890605056.000\n"
+                         "128.0 128.0 -332705528012531119898111904610605072384.000\n"
+                         "128.0 128.0 -333946973739551431341420867967319539712.000\n"
+                         "128.0 128.0 -335188419466571742784729831324034007040.000\n"
+                         "128.0 128.0 -336429865193592054228038794680748474368.000\n"
+                         "128.0 128.0 -337671310920612365671347758037462941696.000\n"
+                         "128.0 128.0 -338912756647632677114656721394177409024.000\n"
+                         "128.0 128.0 -340154202374652988557965684750891876352.000\n"
+                         "Floating point error: Overflow.\nAbnormal program termination\n",
+                         3},
+        SharedStreamCase{"WarningsBetweenTheQuestions", with(EXAMPLE, {"-n", "x", "-x", "0"}), "350abc\n128\n",
+                         "Attention : \"x\" lu comme 0\n"
+                         "Nombre total d'images :\n"
+                         "Attention : \"350abc\" lu comme 350\n"
+                         "Abscisse du centre de l'image :\n" +
+                             SUMMARY + CLOSING,
+                         0},
+        SharedStreamCase{"RefusalAfterItsQuestion", with(EXAMPLE, {"-n", "0"}), "-1\n",
+                         "Nombre total d'images :\n"
+                         "Aucune image a lister : le nombre d'images et la cadence doivent etre positifs\n",
+                         2},
+        SharedStreamCase{"NoteBetweenTheSummaryAndTheScreenList", with(EXAMPLE, {"-n", "2", "/P", "nowhere"}), "",
+                         "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
+                         "-> L'angle moyen est de : -0.001 Deg par image\n"
+                         "-> L'angle evalue est de : -0.002 Deg pour 0.40 sec.\n"
+                         "Impossible de creer " + list_path_text("nowhere") +
+                             " : No such file or directory. Liste affichee a l'ecran.\n"
+                             "128.0 128.0 0.000\n128.0 128.0 -0.001\n",
+                         1},
+        SharedStreamCase{"NoticeAfterTheClosingMessage",
+                         {"-l", "45", "-a", "120", "-h", "40", "-i", "0.0053", "-n", "4", "-x", "128", "-y", "128"}, "",
+                         "-> L'angle horaire est de : -6.941 Deg (-0.002 Deg par sec.)\n"
+                         "-> L'angle moyen est de : -0.364 Deg par image\n"
+                         "-> L'angle evalue est de : -1.455 Deg pour 754.72 sec.\n" +
+                             CLOSING +
+                             "Attention : a la derniere image la liste lineaire s'ecarte de 0.052 Deg de la rotation "
+                             "exacte ; /E donne la liste exacte\n",
+                         0}),
+    [](const ::testing::TestParamInfo<SharedStreamCase>& info) { return info.param.name; });
+
+}  // namespace
