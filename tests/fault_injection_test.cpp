@@ -18,6 +18,10 @@
 #include "support/platform_expectations.hpp"
 #include "support/run_program.hpp"
 
+#ifndef SIGHUP
+#define SIGHUP 1  // for the names of the cases, which Windows skips
+#endif
+
 namespace fs = std::filesystem;
 using rotchamp_test::ProgramLaunch;
 using rotchamp_test::ProgramRun;
@@ -70,13 +74,18 @@ struct Scratch {
 // Every file below root with its bytes, or only its size for a large one: an
 // interrupted run may leave hundreds of megabytes, which a failed check
 // must not print.
-std::map<std::string, std::string> left_in(const fs::path& root) {
+[[maybe_unused]] std::map<std::string, std::string> left_in(const fs::path& root) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file()) continue;
     const std::string name = entry.path().lexically_relative(root).generic_string();
-    files[name] = entry.file_size() > 4096 ? "<" + std::to_string(entry.file_size()) + " bytes>"
-                                           : rotchamp_test::read_file(entry.path());
+    if (entry.file_size() > 4096) {
+      std::string size = std::to_string(entry.file_size());
+      size.append(" bytes");
+      files[name] = size;
+    } else {
+      files[name] = rotchamp_test::read_file(entry.path());
+    }
   }
   return files;
 }
