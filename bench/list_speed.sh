@@ -1,39 +1,55 @@
 #!/usr/bin/env bash
-# Times a whole run writing a 16777216-line rot.lst against copying the same
-# file with cat into the same directory, and reports the ratio and the peak
-# resident size of the run. The run syncs its file to disk before renaming it
-# over rot.lst, cat does not, so a copy followed by sync is timed as well.
+# Times 16777216-line lists (centre 1024 768, 30 images per second) against
+# the copies of the same bytes they compete with, each pair interleaved, and
+# reports the medians, the three ratios and the peak resident size:
+#   file form        against dd bs=1M conv=fsync of the same list (both end on disk);
+#   screen form (/S, standard output to a file) against cat of the same bytes;
+#   exact list (/E)  against the file form without it.
 #   usage: bench/list_speed.sh path/to/rotchamp [directory] [repeats]
 set -euo pipefail
 program=$(realpath "${1:?usage: $0 path/to/rotchamp [directory] [repeats]}")
 parent=${2:-${TMPDIR:-/tmp}}
-repeats=${3:-3}
+repeats=${3:-5}
 command -v /usr/bin/time >/dev/null || { echo "needs GNU time (apt-get install time)" >&2; exit 2; }
 
 work=$(mktemp -d "$parent/rotchamp-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-# seconds and peak kilobytes of one command, as "elapsed peak"
-measure() { /usr/bin/time -f '%e %M' -o "$work/time.txt" "$@" >/dev/null; cat "$work/time.txt"; }
-best() { sort -n | head -n 1; }
+arguments=(-l 49.5 -a 145.21 -h 61.7 -i 30 -n 16777216 -x 1024 -y 768)
+# "elapsed peak" of one command: seconds and peak kilobytes.
+measure() { /usr/bin/time -f '%e %M' -o "$work/time.txt" "$@" >/dev/null 2>&1; cat "$work/time.txt"; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / (b > 0 ? b : 0.01) }'; }
+peak=0
+note_peak() { (( $1 > peak )) && peak=$1; return 0; }
 
-run_times=() copy_times=() synced_times=() peak=0
+# The reference bytes: the list and its screen form.
+"$program" "${arguments[@]}" >/dev/null 2>&1; mv rot.lst reference.lst
+"$program" "${arguments[@]}" /S > reference.txt 2>/dev/null
+sync
+
+file=() dd_copy=() screen=() cat_copy=() exact=()
 for _ in $(seq "$repeats"); do
-  rm -f rot.lst copy.lst
-  read -r seconds kilobytes < <(measure "$program" -l 49.5 -a 145.21 -h 61.7 -i 5 -n 16777216 -x 128 -y 128)
-  run_times+=("$seconds"); (( kilobytes > peak )) && peak=$kilobytes
-  sync
-  read -r seconds _ < <(measure sh -c 'cat rot.lst > copy.lst'); copy_times+=("$seconds")
+  rm -f rot.lst copy.lst; sync
+  read -r seconds kilobytes < <(measure "$program" "${arguments[@]}"); file+=("$seconds"); note_peak "$kilobytes"
   rm -f copy.lst; sync
-  read -r seconds _ < <(measure sh -c 'cat rot.lst > copy.lst && sync copy.lst'); synced_times+=("$seconds")
+  read -r seconds _ < <(measure dd if=reference.lst of=copy.lst bs=1M conv=fsync); dd_copy+=("$seconds")
+  rm -f screen.txt copy.txt; sync
+  read -r seconds kilobytes < <(measure sh -c "exec \"\$0\" \"\$@\" /S > screen.txt" "$program" "${arguments[@]}")
+  screen+=("$seconds"); note_peak "$kilobytes"
+  rm -f copy.txt; sync
+  read -r seconds _ < <(measure sh -c 'cat reference.txt > copy.txt'); cat_copy+=("$seconds")
+  rm -f rot.lst; sync
+  read -r seconds kilobytes < <(measure "$program" "${arguments[@]}" /E); exact+=("$seconds"); note_peak "$kilobytes"
 done
+cmp -s screen.txt reference.txt || { echo "the screen form changed between runs" >&2; exit 1; }
 
-lines=$(wc -l < rot.lst); bytes=$(stat -c %s rot.lst)
-run=$(printf '%s\n' "${run_times[@]}" | best)
-copy=$(printf '%s\n' "${copy_times[@]}" | best)
-synced=$(printf '%s\n' "${synced_times[@]}" | best)
-echo "list: $lines lines, $bytes bytes, in $parent"
-echo "rotchamp run:        $run s (best of $repeats), peak resident $((peak / 1024)) MB ($peak KB)"
-echo "cat copy:            $copy s   ratio $(awk -v a="$run" -v b="$copy" 'BEGIN { printf "%.2f", a / (b > 0 ? b : 0.01) }')"
-echo "cat copy and sync:   $synced s   ratio $(awk -v a="$run" -v b="$synced" 'BEGIN { printf "%.2f", a / (b > 0 ? b : 0.01) }')"
+f=$(printf '%s\n' "${file[@]}" | median); d=$(printf '%s\n' "${dd_copy[@]}" | median)
+s=$(printf '%s\n' "${screen[@]}" | median); c=$(printf '%s\n' "${cat_copy[@]}" | median)
+e=$(printf '%s\n' "${exact[@]}" | median)
+echo "16777216 lines in $parent, median of $repeats interleaved runs"
+echo "file form:   $f s   dd conv=fsync: $d s   ratio $(ratio "$f" "$d")   ($(stat -c %s reference.lst) bytes)"
+echo "screen form: $s s   cat:           $c s   ratio $(ratio "$s" "$c")   ($(stat -c %s reference.txt) bytes)"
+echo "exact list:  $e s   file form:     $f s   ratio $(ratio "$e" "$f")"
+echo "peak resident: $peak KB"

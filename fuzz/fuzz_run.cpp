@@ -72,12 +72,19 @@ fs::path private_directory() {
     check(mkdtemp(pattern.data()) != nullptr);
     fs::path made(pattern);
     fs::create_directories(made / "sub");
-    check(chdir(made.c_str()) == 0);
     check(std::freopen("/dev/null", "w", stdout) != nullptr);
     return made;
   }();
   return directory;
 }
+
+// The run's working directory is the private one; the fuzzer's own is
+// given back afterwards (its corpus paths may be relative).
+struct InPrivateDirectory {
+  fs::path previous = fs::current_path();
+  explicit InPrivateDirectory(const fs::path& directory) { fs::current_path(directory); }
+  ~InPrivateDirectory() { fs::current_path(previous); }
+};
 
 // Standard input from the answers, from the start.
 void answer_from(const fs::path& answers) { check(std::freopen(answers.c_str(), "r", stdin) != nullptr); }
@@ -87,6 +94,7 @@ void answer_from(const fs::path& answers) { check(std::freopen(answers.c_str(), 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 2048) return 0;
   const fs::path directory = private_directory();
+  const InPrivateDirectory inside(directory);
   const std::string input(reinterpret_cast<const char*>(data), size);
   const std::size_t split = input.find("\n--\n");
   const std::string argument_text = input.substr(0, split);

@@ -4,10 +4,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "faults/faults.hpp"
+#include "output/list_sink.hpp"
 #include "output/three_decimals.hpp"
 #include "output/three_digits.hpp"
 #include "platform/pending_file.hpp"
@@ -31,30 +33,10 @@ std::uint32_t list_line_count(const ObservationParams& params) {
 
 namespace {
 
-// Lines are gathered here and written in large blocks.
-struct ListSink {
-  std::FILE* stream = nullptr;
-  char buffer[1 << 16];
-  std::size_t used = 0;
-  int error = 0;  // errno of the first failed write, 0 while none failed
-  const PendingFile* file = nullptr;  // the list file, whose writing to disk starts as it grows
-  unsigned drained = 0;  // blocks written so far
-};
-
-// Writing to disk is started every 8 MiB, so the final sync overlaps the work.
-constexpr unsigned WRITEBACK_BLOCKS = 128;
-
-// Room for one line of either form: two centres and an angle of up to 48
-// characters each in the screen form, spaces and the line break.
-constexpr std::size_t LONGEST_LINE = 160;
-
-void drain(ListSink& sink) {
-  if (sink.used > 0 && sink.error == 0 && std::fwrite(sink.buffer, 1, sink.used, sink.stream) != sink.used) {
-    sink.error = errno != 0 ? errno : EIO;
-  }
-  sink.used = 0;
-  if (sink.file != nullptr && ++sink.drained % WRITEBACK_BLOCKS == 0) start_pending_writeback(*sink.file);
-}
+// Room for one line of either form: the fixed 128-byte copy of the centre
+// (two centres of up to 42 characters and their spaces), an angle of up to
+// 48 characters and the line break.
+constexpr std::size_t LONGEST_LINE = 192;
 
 // The next angle: angle + step, rounded once to a 32-bit real. A sum of two
 // 32-bit reals carried in long double and then stored equals the correctly
@@ -90,37 +72,96 @@ struct ExactAngles {
   void advance() { advance_exact_walk(walk); }
 };
 
-// Writes one line per image: the centre text, then angle_field(out, angle)
-// writes the angle of the source and the line break.
-template <typename Angles, typename AngleField>
-void produce_lines(std::uint32_t lines, Angles& angles, const std::string& centre, ListSink& sink,
-                   AngleField angle_field) {
-  for (std::uint32_t k = 0; k < lines; ++k) {
-    if (sizeof sink.buffer - sink.used < LONGEST_LINE) drain(sink);
-    char* out = sink.buffer + sink.used;
-    std::memcpy(out, centre.data(), centre.size());
-    out = angle_field(out + centre.size(), angles.current());
-    sink.used = static_cast<std::size_t>(out - sink.buffer);
-    angles.advance();
+// The magnitudes, with one sign, that give the last text of an angle form.
+struct TextRange {
+  double lowest, highest;
+  bool negative;
+  bool holds(double angle) const {
+    const double magnitude = std::fabs(angle);
+    return magnitude >= lowest && magnitude <= highest && std::signbit(angle) == negative;
   }
-  drain(sink);
+};
+
+// The angle forms of the lines: write(out, angle, range) writes the text
+// and sets the range of the angles that give it.
+struct ThreeDigitAngles {  // the linear list's file form
+  static char* write(char* out, float angle, TextRange& range) {
+    range.negative = std::signbit(angle);
+    return write_three_digits_ranged(out, angle, range.lowest, range.highest);
+  }
+};
+
+struct ThreeDecimalAngles {  // the exact list's file form, and the screen form
+  static char* write(char* out, double angle, TextRange& range) {
+    range.negative = std::signbit(angle);
+    return write_three_decimals_ranged(out, angle, range.lowest, range.highest);
+  }
+};
+
+// Writes one line per image: the centre text, the angle of the source in
+// the form of angle_text, and line_end. Consecutive images whose angles give
+// the same text share one line, built once and copied: most lines of a
+// list repeat the one before.
+template <typename Angles, typename AngleText>
+void produce_lines(std::uint32_t lines, Angles& angles, const std::string& centre, const char* line_end,
+                   ListSink& sink, AngleText& angle_text) {
+  char line[256];  // the centre (at most 86 characters), the angle (48) and the line end
+  std::memcpy(line, centre.data(), centre.size());
+  const std::size_t end_size = std::strlen(line_end);
+  std::size_t length = 0;  // of the line in line, 0 while there is none
+  // Kept in locals, which the stores into the block cannot alias, so the
+  // loop runs from registers: the angles, the cached text's range and the
+  // place in the block.
+  Angles source = angles;
+  TextRange range{1, 0, false};  // empty
+  char* out = sink.begin + sink.used;
+  char* room_end = sink.begin + (ListSink::BLOCK_SIZE - LONGEST_LINE);
+  // A fault in the angles keeps the lines made before it.
+  struct KeepLines {
+    ListSink& sink;
+    char*& out;
+    ~KeepLines() { sink.used = static_cast<std::size_t>(out - sink.begin); }
+  } keep{sink, out};
+  for (std::uint32_t k = 0; k < lines; ++k) {
+    if (out > room_end) {
+      sink.used = static_cast<std::size_t>(out - sink.begin);
+      hand_over(sink);
+      out = sink.begin + sink.used;
+      room_end = sink.begin + (ListSink::BLOCK_SIZE - LONGEST_LINE);
+    }
+    const auto angle = source.current();
+    if (length == 0 || !range.holds(angle)) {
+      char* end = angle_text.write(line + centre.size(), angle, range);
+      std::memcpy(end, line_end, end_size);
+      length = static_cast<std::size_t>(end - line) + end_size;
+    }
+    if (length <= 32) {
+      std::memcpy(out, line, 32);  // a fixed size compiles to two moves
+    } else {
+      std::memcpy(out, line, length);
+    }
+    out += length;
+    source.advance();
+  }
+  angles = source;
 }
 
 // Runs produce_lines over the angles the run asks for (exact with /E,
-// linear otherwise); linear_field and exact_field write an angle of each.
-// Returns the last linear angle written (0 for the exact list).
-template <typename LinearField, typename ExactField>
+// linear otherwise), each in its form. Returns the last linear angle
+// written (0 for the exact list).
+template <typename LinearText, typename ExactText>
 float produce_list(const ObservationParams& params, const RotationResult& result, const ExactRotation& exact,
-                   const std::string& centre, ListSink& sink, LinearField linear_field, ExactField exact_field) {
+                   const std::string& centre, const char* line_end, ListSink& sink, LinearText& linear_text,
+                   ExactText& exact_text) {
   const std::uint32_t lines = list_line_count(params);
   if (params.exact) {
     if (lines == 0) return 0;
     ExactAngles angles{start_exact_walk(exact)};
-    produce_lines(lines, angles, centre, sink, exact_field);
+    produce_lines(lines, angles, centre, line_end, sink, exact_text);
     return 0;
   }
   LinearAngles angles{result.start_angle, result.angle_per_image, result.start_angle};
-  produce_lines(lines, angles, centre, sink, linear_field);
+  produce_lines(lines, angles, centre, line_end, sink, linear_text);
   return angles.last;
 }
 
@@ -146,17 +187,15 @@ float write_screen_list(const ObservationParams& params, const RotationResult& r
   const std::string centre = centre_text(params, [](char* out, float value) { return write_fixed(out, value, 1); });
 
   ListSink sink;
-  sink.stream = stdout;
-  ThreeDecimalsCache cache;
-  auto field = [&cache](char* out, double angle) {
-    out = write_three_decimals_cached(out, angle, cache);
-    *out++ = '\n';  // the console's line break
-    return out;
-  };
+  open_sink(sink, stdout, nullptr);
+  ThreeDecimalAngles linear_text, exact_text;
   try {
-    return produce_list(params, result, exact, centre, sink, field, field);
+    // "\n" is the console's line break.
+    const float last = produce_list(params, result, exact, centre, "\n", sink, linear_text, exact_text);
+    close_sink(sink);
+    return last;
   } catch (const ArithmeticFault&) {
-    drain(sink);  // the lines produced before the fault stay shown
+    close_sink(sink);  // the lines produced before the fault stay shown
     throw;
   }
 }
@@ -183,27 +222,13 @@ int write_list_file(const ObservationParams& params, const RotationResult& resul
       centre_text(params, [](char* out, float value) { return write_three_digits(out, value); });
 
   ListSink sink;
-  sink.stream = list.file.stream;
-  sink.file = &list.file;
-  ThreeDigitsCache cache;
-  ThreeDecimalsCache exact_cache;
+  open_sink(sink, list.file.stream, &list.file);
+  ThreeDigitAngles linear_text;
+  ThreeDecimalAngles exact_text;
   // The list file always ends its lines with CR LF. The exact angles carry
   // three decimals, so the file holds their accuracy.
-  last_linear_angle = produce_list(
-      params, result, exact, centre, sink,
-      [&cache](char* out, float angle) {
-        out = write_three_digits_cached(out, angle, cache);
-        *out++ = '\r';
-        *out++ = '\n';
-        return out;
-      },
-      [&exact_cache](char* out, double angle) {
-        out = write_three_decimals_cached(out, angle, exact_cache);
-        *out++ = '\r';
-        *out++ = '\n';
-        return out;
-      });
-  if (sink.error != 0) return sink.error;
+  last_linear_angle = produce_list(params, result, exact, centre, "\r\n", sink, linear_text, exact_text);
+  if (int error = close_sink(sink); error != 0) return error;
   errno = 0;
   if (!commit_pending_file(path, list.file)) return errno != 0 ? errno : EIO;
   list.committed = true;

@@ -31,11 +31,18 @@ char* write_thousandths(char* out, bool negative, std::uint64_t thousandths) {
   char digits[24];
   int count = 0;
   std::uint64_t whole = thousandths / 1000;
-  do {
-    digits[count++] = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole != 0);
-  while (count > 0) *out++ = digits[--count];
+  if (whole < 1000) {  // the usual angles: at most three digits
+    const auto w = static_cast<unsigned>(whole);
+    if (w >= 100) *out++ = static_cast<char>('0' + w / 100);
+    if (w >= 10) *out++ = static_cast<char>('0' + w / 10 % 10);
+    *out++ = static_cast<char>('0' + w % 10);
+  } else {
+    do {
+      digits[count++] = static_cast<char>('0' + whole % 10);
+      whole /= 10;
+    } while (whole != 0);
+    while (count > 0) *out++ = digits[--count];
+  }
   const auto decimals = static_cast<unsigned>(thousandths % 1000);
   out[0] = '.';
   out[1] = static_cast<char>('0' + decimals / 100);
@@ -56,30 +63,38 @@ char* write_three_decimals(char* out, double value) {
   return write_thousandths(out, std::signbit(value), round_thousandths(magnitude));
 }
 
-char* write_three_decimals_cached(char* out, double value, ThreeDecimalsCache& cache) {
+char* write_three_decimals_ranged(char* out, double value, double& lowest, double& highest) {
   const double magnitude = std::fabs(value);
-  if (magnitude >= cache.lowest && magnitude <= cache.highest && std::signbit(value) == cache.negative) {
-    std::memcpy(out, cache.text, sizeof cache.text);  // a fixed size copies fastest; only length counts
-    return out + cache.length;
+  lowest = 1;
+  highest = 0;
+  if (!in_fast_range(magnitude)) return write_three_decimals(out, value);
+  // The magnitudes that round to n thousandths lie between n - 0.5 and
+  // n + 0.5 thousandths (0 and 0.5 for n = 0). The edges are moved inwards
+  // by far more than the error of computing them in double, so every
+  // magnitude inside surely gives n. A first guess of n from the product in
+  // double is taken when the magnitude lies inside its edges; otherwise
+  // (within 2^-40 of a rounding edge) n is rounded exactly.
+  constexpr double margin = 0x1p-40;
+  auto lower_edge = [](std::uint64_t n) { return n == 0 ? 0.0 : (static_cast<double>(n) - 0.5) * 0.001 * (1 + margin); };
+  auto upper_edge = [](std::uint64_t n) { return (static_cast<double>(n) + 0.5) * 0.001 * (1 - margin); };
+  std::uint64_t thousandths = static_cast<std::uint64_t>(magnitude * 1000 + 0.5);
+  lowest = lower_edge(thousandths);
+  highest = upper_edge(thousandths);
+  if (!(magnitude >= lowest && magnitude <= highest)) {
+    thousandths = round_thousandths(magnitude);
+    lowest = lower_edge(thousandths);
+    highest = upper_edge(thousandths);
   }
-  cache.negative = std::signbit(value);
-  cache.lowest = 1;
-  cache.highest = 0;
-  if (!in_fast_range(magnitude)) {
-    cache.length = static_cast<int>(write_three_decimals(cache.text, value) - cache.text);
-  } else {
-    const std::uint64_t thousandths = round_thousandths(magnitude);
-    cache.length = static_cast<int>(write_thousandths(cache.text, cache.negative, thousandths) - cache.text);
-    // The magnitudes that round to these thousandths lie between n - 0.5 and
-    // n + 0.5 thousandths (0 and 0.5 for n = 0). The edges are moved inwards
-    // by far more than the error of computing them, so every magnitude
-    // inside surely gives this text.
-    constexpr double margin = 0x1p-40;
-    const double n = static_cast<double>(thousandths);  // exact below 2^53
-    cache.lowest = thousandths == 0 ? 0 : (n - 0.5) / 1000 * (1 + margin);
-    cache.highest = (n + 0.5) / 1000 * (1 - margin);
+  return write_thousandths(out, std::signbit(value), thousandths);
+}
+
+char* write_three_decimals_cached(char* out, double value, ThreeDecimalsCache& cache) {
+  if (!cache_holds(cache, value)) {
+    cache.negative = std::signbit(value);
+    cache.length = static_cast<int>(write_three_decimals_ranged(cache.text, value, cache.lowest, cache.highest) -
+                                    cache.text);
   }
-  std::memcpy(out, cache.text, sizeof cache.text);
+  std::memcpy(out, cache.text, sizeof cache.text);  // a fixed size copies fastest; only length counts
   return out + cache.length;
 }
 

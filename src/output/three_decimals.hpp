@@ -1,10 +1,13 @@
 // The "%.3f" form of the exact list and of the screen list.
 #pragma once
 
+#include <cmath>
+
 namespace rotchamp {
 
 // Longest text write_three_decimals produces for a value below 1e40 in
-// magnitude (40 integer digits, the sign, the point and three decimals).
+// magnitude (40 integer digits, the sign, the point and three decimals). The
+// cached form writes THREE_DECIMALS_MAX bytes at out.
 inline constexpr int THREE_DECIMALS_MAX = 48;
 
 // printf's "%.3f": fixed point with three decimals, rounded to nearest (ties
@@ -25,7 +28,18 @@ struct ThreeDecimalsCache {
   int length = 0;
 };
 
+// Writes the text of write_three_decimals at out and returns its end; sets
+// [lowest, highest] to magnitudes that surely give the same text with the
+// sign of value (an empty range, lowest > highest, outside the fast path).
+char* write_three_decimals_ranged(char* out, double value, double& lowest, double& highest);
+
 // Writes the same text as write_three_decimals, through the cache.
 char* write_three_decimals_cached(char* out, double value, ThreeDecimalsCache& cache);
+
+// Whether value gives the cached text.
+inline bool cache_holds(const ThreeDecimalsCache& cache, double value) {
+  const double magnitude = std::fabs(value);
+  return magnitude >= cache.lowest && magnitude <= cache.highest && std::signbit(value) == cache.negative;
+}
 
 }  // namespace rotchamp

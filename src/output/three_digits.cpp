@@ -128,37 +128,37 @@ char* write_three_digits(char* out, double value) {
   return std::to_chars(out, out + THREE_DIGITS_MAX, value, std::chars_format::general, 3).ptr;
 }
 
-char* write_three_digits_cached(char* out, float value, ThreeDigitsCache& cache) {
+char* write_three_digits_ranged(char* out, float value, double& lowest, double& highest) {
   const double magnitude = std::fabs(static_cast<double>(value));
-  if (magnitude >= cache.lowest && magnitude <= cache.highest && std::signbit(value) == cache.negative) {
-    std::memcpy(out, cache.text, THREE_DIGITS_MAX);  // a fixed size copies fastest; only length counts
-    return out + cache.length;
+  lowest = 1;
+  highest = 0;
+  if (!in_fast_range(magnitude)) return write_three_digits(out, value);
+  int digits, exponent;
+  round_three_digits(magnitude, digits, exponent);
+  if (std::signbit(value)) *out++ = '-';
+  out = write_digits(out, digits, exponent);
+  // The magnitudes that round to these digits lie between (digits - 0.5) and
+  // (digits + 0.5) units of 10^(exponent - 2); for 100 the lower edge is
+  // 99.95, below which 999 of the next lower exponent begins. The edges are
+  // moved inwards by far more than the error of computing them, so every
+  // magnitude inside surely gives this text.
+  const long double lower_digits = digits == 100 ? 99.95L : digits - 0.5L;
+  const long double upper_digits = digits + 0.5L;
+  const long double unit = exponent >= 2 ? static_cast<long double>(POWERS_OF_TEN[exponent - 2])
+                                         : 1.0L / POWERS_OF_TEN[2 - exponent];
+  constexpr long double margin = 0x1p-40L;
+  lowest = static_cast<double>(lower_digits * unit * (1 + margin));
+  highest = static_cast<double>(upper_digits * unit * (1 - margin));
+  return out;
+}
+
+char* write_three_digits_cached(char* out, float value, ThreeDigitsCache& cache) {
+  if (!cache_holds(cache, value)) {
+    cache.negative = std::signbit(value);
+    cache.length = static_cast<int>(write_three_digits_ranged(cache.text, value, cache.lowest, cache.highest) -
+                                    cache.text);
   }
-  cache.negative = std::signbit(value);
-  cache.lowest = 1;
-  cache.highest = 0;
-  if (!in_fast_range(magnitude)) {
-    cache.length = static_cast<int>(write_three_digits(cache.text, value) - cache.text);
-  } else {
-    int digits, exponent;
-    round_three_digits(magnitude, digits, exponent);
-    char* text = cache.text;
-    if (cache.negative) *text++ = '-';
-    cache.length = static_cast<int>(write_digits(text, digits, exponent) - cache.text);
-    // The magnitudes that round to these digits lie between (digits - 0.5) and
-    // (digits + 0.5) units of 10^(exponent - 2); for 100 the lower edge is
-    // 99.95, below which 999 of the next lower exponent begins. The edges are
-    // moved inwards by far more than the error of computing them, so every
-    // magnitude inside surely gives this text.
-    const long double lower_digits = digits == 100 ? 99.95L : digits - 0.5L;
-    const long double upper_digits = digits + 0.5L;
-    const long double unit = exponent >= 2 ? static_cast<long double>(POWERS_OF_TEN[exponent - 2])
-                                           : 1.0L / POWERS_OF_TEN[2 - exponent];
-    constexpr long double margin = 0x1p-40L;
-    cache.lowest = static_cast<double>(lower_digits * unit * (1 + margin));
-    cache.highest = static_cast<double>(upper_digits * unit * (1 - margin));
-  }
-  std::memcpy(out, cache.text, THREE_DIGITS_MAX);
+  std::memcpy(out, cache.text, THREE_DIGITS_MAX);  // a fixed size copies fastest; only length counts
   return out + cache.length;
 }
 

@@ -1,6 +1,7 @@
 // The number form of the rotation list file: three significant digits.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 namespace rotchamp {
@@ -30,7 +31,18 @@ struct ThreeDigitsCache {
   int length = 0;
 };
 
+// Writes the text of write_three_digits at out and returns its end; sets
+// [lowest, highest] to magnitudes that surely give the same text with the
+// sign of value (an empty range, lowest > highest, outside the fast path).
+char* write_three_digits_ranged(char* out, float value, double& lowest, double& highest);
+
 // Writes the same text as write_three_digits, through the cache.
 char* write_three_digits_cached(char* out, float value, ThreeDigitsCache& cache);
+
+// Whether value gives the cached text.
+inline bool cache_holds(const ThreeDigitsCache& cache, float value) {
+  const double magnitude = std::fabs(static_cast<double>(value));
+  return magnitude >= cache.lowest && magnitude <= cache.highest && std::signbit(value) == cache.negative;
+}
 
 }  // namespace rotchamp

@@ -108,7 +108,7 @@ bool create_pending_file(const std::string& target, PendingFile& file) {
   return false;
 }
 
-void start_pending_writeback(const PendingFile&) {}
+void start_pending_writeback(const PendingFile&, unsigned long long, unsigned long long) {}
 
 bool commit_pending_file(const std::string& target, PendingFile& file) {
   if (std::fflush(file.stream) != 0 || _commit(file.descriptor) != 0) return false;
@@ -292,11 +292,13 @@ bool create_pending_file(const std::string& target, PendingFile& file) {
   return true;
 }
 
-void start_pending_writeback(const PendingFile& file) {
+void start_pending_writeback(const PendingFile& file, unsigned long long offset, unsigned long long length) {
 #ifdef __linux__
-  ::sync_file_range(file.descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+  ::sync_file_range(file.descriptor, static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
 #else
   (void)file;
+  (void)offset;
+  (void)length;
 #endif
 }
 

@@ -26,9 +26,10 @@ struct PendingFile {
 // can be created.
 bool create_pending_file(const std::string& target, PendingFile& file);
 
-// Asks the system to start writing the file's data to disk now, without
-// waiting, so that the final sync has less left to do. Only a hint.
-void start_pending_writeback(const PendingFile& file);
+// Asks the system to start writing length bytes of the file from offset to
+// disk now, without waiting, so that the final sync has less left to do.
+// Only a hint.
+void start_pending_writeback(const PendingFile& file, unsigned long long offset, unsigned long long length);
 
 // Flushes the stream, puts the data on disk (fsync, _commit), gives an
 // unnamed file its temporary name, closes it and renames it over target.

@@ -50,9 +50,6 @@ double exact_sequence_angle(const ObservationParams& params, const ExactRotation
 
 namespace {
 
-constexpr std::uint32_t WALK_ANCHOR_SPACING = 256;  // images between fresh computations
-constexpr double SMALL_TURN = 0.001;                // radians, the largest change taken by the series
-
 double to_radians(double degrees) { return degrees * (std::numbers::pi / 180); }
 
 // The direction whose angle is the parallactic angle: (denominator, numerator)
@@ -83,43 +80,15 @@ ExactAngleWalk start_exact_walk(const ExactRotation& exact) {
     walk.sin_step = std::sin(to_radians(step));
     walk.cos_step = std::cos(to_radians(step));
   }
+  const SkyPosition& p = exact.position;
+  walk.along_constant = p.sin_latitude * p.cos_declination;
+  walk.along_factor = p.cos_latitude * p.sin_declination;
+  walk.across_factor = p.cos_latitude;
   anchor(walk);
   return walk;
 }
 
-void advance_exact_walk(ExactAngleWalk& walk) {
-  ++walk.image;
-  if (!walk.steps_are_small || walk.image % WALK_ANCHOR_SPACING == 0) {
-    anchor(walk);
-    return;
-  }
-  const SkyPosition& p = walk.exact->position;
-  const double along = walk.along, across = walk.across;
-  // The hour angle advances by one step: a rotation of its sine and cosine.
-  const double sin_hour = walk.sin_hour * walk.cos_step + walk.cos_hour * walk.sin_step;
-  const double cos_hour = walk.cos_hour * walk.cos_step - walk.sin_hour * walk.sin_step;
-  double next_along, next_across;
-  parallactic_direction(p, sin_hour, cos_hour, next_along, next_across);
-  // The change of the parallactic angle is the angle between the two
-  // directions, atan(cross / dot); while it stays below SMALL_TURN its series
-  // to the fifth power is exact to the last bit (the next term is below
-  // 2^-60 of it). Otherwise (the field turns fast, close to the zenith, or
-  // the images are far apart) the image is computed afresh.
-  const double cross = along * next_across - across * next_along;
-  const double dot = along * next_along + across * next_across;
-  if (!(dot > 0) || !(std::fabs(cross) <= SMALL_TURN * dot)) {
-    anchor(walk);
-    return;
-  }
-  const double r = cross / dot;
-  const double r2 = r * r;
-  const double turn = r * (1 - r2 * (1.0 / 3 - r2 * (1.0 / 5)));  // radians
-  walk.rotation -= turn * (180 / std::numbers::pi);
-  walk.sin_hour = sin_hour;
-  walk.cos_hour = cos_hour;
-  walk.along = next_along;
-  walk.across = next_across;
-}
+void anchor_exact_walk(ExactAngleWalk& walk) { anchor(walk); }
 
 ListNotices list_notices(const ObservationParams& params, const ExactRotation& exact, std::uint32_t lines,
                          float last_linear_angle) {

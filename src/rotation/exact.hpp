@@ -3,6 +3,7 @@
 // accuracy of the linear list.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "params/params.hpp"
@@ -57,16 +58,56 @@ struct ExactAngleWalk {
   double sin_hour = 0, cos_hour = 1;  // of its hour angle
   double along = 1, across = 0;       // its parallactic direction (denominator, numerator of the atan2)
   double sin_step = 0, cos_step = 1;  // of the hour angle from one image to the next
+  // The direction is (along_constant - along_factor cos H, across_factor sin H):
+  // sin phi cos dec, cos phi sin dec, cos phi.
+  double along_constant = 0, along_factor = 0, across_factor = 1;
   bool steps_are_small = false;       // under a degree of hour angle per image
 };
 
+inline constexpr std::uint32_t WALK_ANCHOR_SPACING = 256;  // images between fresh computations
+inline constexpr double WALK_SMALL_TURN = 0.001;           // radians, the largest change taken by the series
+
 ExactAngleWalk start_exact_walk(const ExactRotation& exact);
+
+// Computes walk.image afresh from its time. May raise "Domain".
+void anchor_exact_walk(ExactAngleWalk& walk);
 
 // The exact angle of walk.image, degrees (as exact_angle_at).
 inline double exact_walk_angle(const ExactAngleWalk& walk) { return walk.exact->sense * walk.rotation + 0.0; }
 
-// On to the next image. May raise "Domain" as exact_angle_at.
-void advance_exact_walk(ExactAngleWalk& walk);
+// On to the next image. May raise "Domain" as exact_angle_at. Inline, so a
+// list's loop keeps the walk in registers.
+inline void advance_exact_walk(ExactAngleWalk& walk) {
+  ++walk.image;
+  if (!walk.steps_are_small || walk.image % WALK_ANCHOR_SPACING == 0) {
+    anchor_exact_walk(walk);
+    return;
+  }
+  // The hour angle advances by one step: a rotation of its sine and cosine.
+  const double sin_hour = walk.sin_hour * walk.cos_step + walk.cos_hour * walk.sin_step;
+  const double cos_hour = walk.cos_hour * walk.cos_step - walk.sin_hour * walk.sin_step;
+  const double next_along = walk.along_constant - walk.along_factor * cos_hour;
+  const double next_across = walk.across_factor * sin_hour;
+  // The change of the parallactic angle is the angle between the two
+  // directions, atan(cross / dot); while it stays below WALK_SMALL_TURN its
+  // series to the fifth power is exact to the last bit (the next term is
+  // below 2^-60 of it). Otherwise (the field turns fast, close to the zenith,
+  // or the images are far apart) the image is computed afresh.
+  const double cross = walk.along * next_across - walk.across * next_along;
+  const double dot = walk.along * next_along + walk.across * next_across;
+  if (!(dot > 0) || !(std::fabs(cross) <= WALK_SMALL_TURN * dot)) {
+    anchor_exact_walk(walk);
+    return;
+  }
+  const double r = cross / dot;
+  const double r2 = r * r;
+  const double turn = r * (1 - r2 * (1.0 / 3 - r2 * (1.0 / 5)));  // radians
+  walk.rotation -= turn * (180 / 3.141592653589793238462643383279502884);
+  walk.sin_hour = sin_hour;
+  walk.cos_hour = cos_hour;
+  walk.along = next_along;
+  walk.across = next_across;
+}
 
 // The notices due once a list of `lines` images is written.
 struct ListNotices {
