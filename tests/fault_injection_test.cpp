@@ -135,6 +135,7 @@ struct Interruption {
   int delay_ms;                          // after the summary is out
   std::vector<std::string> settings;     // for the shim
   bool previous_list = true;
+  bool during_sync = false;              // the signal comes once the sync has begun
 };
 
 void PrintTo(const Interruption& i, std::ostream* os) { *os << i.name; }
@@ -149,7 +150,13 @@ TEST_P(Interrupted, LeavesThePreviousListAndNoTemporaryFile) {
   Scratch scratch("signal-" + c.name);
   if (c.previous_list) rotchamp_test::write_file(scratch.work() / "rot.lst", OLD_LIST);
   ProgramLaunch launch = scratch.launch(LONG_LIST);
-  launch.environment = c.settings.empty() ? std::vector<std::string>{} : shim(c.settings);
+  std::vector<std::string> settings = c.settings;
+  if (c.during_sync) {
+    // The shim's log appears when the sync begins, which it then holds up.
+    launch.signal_after_file = scratch.root / "scratch" / "calls.log";
+    settings.push_back("ROTCHAMP_SHIM_LOG=" + launch.signal_after_file.string());
+  }
+  launch.environment = settings.empty() ? std::vector<std::string>{} : shim(settings);
   launch.signal_number = c.signal_number;
   launch.signal_after_lines = 3;  // the summary, flushed before the list begins
   launch.signal_delay_ms = c.delay_ms;
@@ -168,16 +175,18 @@ std::vector<Interruption> interruptions() {
   std::vector<Interruption> all;
   const std::pair<const char*, int> signals[] = {{"Int", SIGINT}, {"Term", SIGTERM}, {"Hup", SIGHUP}};
   for (const auto& [name, number] : signals) {
-    for (int delay : {0, 40, 150, 300}) {
+    for (int delay : {0, 20, 80, 160}) {
       const std::string moment = std::to_string(delay) + "ms";
       all.push_back({std::string(name) + "Unnamed" + moment, number, delay, {}});
       // Where the file system has no unnamed files the list is written under
       // its temporary name, which the interrupt must remove.
       all.push_back({std::string(name) + "Named" + moment, number, delay, {"ROTCHAMP_SHIM_NO_TMPFILE=1"}});
     }
-    // During the sync, which the shim makes last half a second longer.
-    all.push_back({std::string(name) + "NamedDuringTheSync", number, 900,
-                   {"ROTCHAMP_SHIM_NO_TMPFILE=1", "ROTCHAMP_SHIM_FSYNC=slow"}});
+    // During the sync, which the shim makes last three seconds longer.
+    all.push_back({std::string(name) + "NamedDuringTheSync", number, 100,
+                   {"ROTCHAMP_SHIM_NO_TMPFILE=1", "ROTCHAMP_SHIM_FSYNC=slow"}, true, true});
+    all.push_back({std::string(name) + "UnnamedDuringTheSync", number, 100, {"ROTCHAMP_SHIM_FSYNC=slow"}, true,
+                   true});
   }
   all.push_back({"IntWithoutAPreviousList", SIGINT, 100, {}, false});
   all.push_back({"TermNamedWithoutAPreviousList", SIGTERM, 100, {"ROTCHAMP_SHIM_NO_TMPFILE=1"}, false});

@@ -4,7 +4,7 @@
 //   ROTCHAMP_SHIM_LOG=<file>       append "fsync", "link <name>", "rename <from> <to>" lines
 //   ROTCHAMP_SHIM_NO_TMPFILE=1     open(O_TMPFILE) fails with EOPNOTSUPP (a file system without it)
 //   ROTCHAMP_SHIM_FSYNC=fail       fsync fails with EIO
-//   ROTCHAMP_SHIM_FSYNC=slow       fsync takes half a second longer
+//   ROTCHAMP_SHIM_FSYNC=slow       fsync takes three seconds longer (after its log line)
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -76,7 +76,7 @@ int fsync(int fd) {
     errno = EIO;
     return -1;
   }
-  if (wants("ROTCHAMP_SHIM_FSYNC", "slow")) usleep(500000);
+  if (wants("ROTCHAMP_SHIM_FSYNC", "slow")) usleep(3000000);
   return next<int (*)(int)>("fsync")(fd);
 }
 

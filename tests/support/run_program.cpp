@@ -203,6 +203,9 @@ ProgramRun run_program(const ProgramLaunch& launch) {
   if (launch.signal_number != 0) {
     // Polls standard output for the lines that mark the moment, then waits.
     for (int waited = 0; waited < 20000 && lines_in(out_path) < launch.signal_after_lines; ++waited) usleep(1000);
+    if (!launch.signal_after_file.empty()) {
+      for (int waited = 0; waited < 20000 && !std::filesystem::exists(launch.signal_after_file); ++waited) usleep(1000);
+    }
     usleep(static_cast<useconds_t>(launch.signal_delay_ms) * 1000);
     kill(child, launch.signal_number);
   }

@@ -18,10 +18,12 @@ struct ProgramLaunch {
   long file_size_limit = 0;            // bytes any file may grow to, 0 for none (POSIX only)
   bool combined = false;               // standard error into the same file as standard output
   std::vector<std::string> environment = {};  // "NAME=value" added to the program's environment (POSIX only)
-  // POSIX only: once standard output holds signal_after_lines lines, wait
-  // signal_delay_ms and send signal_number to the program.
+  // POSIX only: once standard output holds signal_after_lines lines (and
+  // signal_after_file exists, when one is named), wait signal_delay_ms and
+  // send signal_number to the program.
   int signal_number = 0;
   int signal_after_lines = 0;
+  std::filesystem::path signal_after_file = {};
   int signal_delay_ms = 0;
 };
 
