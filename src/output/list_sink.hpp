@@ -16,7 +16,7 @@
 namespace rotchamp {
 
 struct ListSink {
-  static constexpr std::size_t BLOCK_SIZE = 256 * 1024;  // bytes
+  static constexpr std::size_t BLOCK_SIZE = 512 * 1024;  // bytes
   static constexpr int BLOCKS = 2;
 
   std::FILE* stream = nullptr;

@@ -66,6 +66,7 @@ void anchor(ExactAngleWalk& walk) {
   walk.rotation = rotation_since(walk.exact->position, hour_angle);
   walk.sin_hour = std::sin(to_radians(hour_angle));
   walk.cos_hour = std::cos(to_radians(hour_angle));
+  walk.until_anchor = WALK_ANCHOR_SPACING;
   parallactic_direction(walk.exact->position, walk.sin_hour, walk.cos_hour, walk.along, walk.across);
 }
 
@@ -74,6 +75,7 @@ void anchor(ExactAngleWalk& walk) {
 ExactAngleWalk start_exact_walk(const ExactRotation& exact) {
   ExactAngleWalk walk;
   walk.exact = &exact;
+  walk.sense = exact.sense;
   const double step = EARTH_ROTATION_RATE / exact.images_per_second;  // degrees of hour angle per image
   walk.steps_are_small = std::fabs(step) < 1;
   if (walk.steps_are_small) {

@@ -54,6 +54,8 @@ double image_seconds(const ExactRotation& exact, std::uint32_t j);
 struct ExactAngleWalk {
   const ExactRotation* exact = nullptr;
   std::uint32_t image = 0;      // the image whose angle is ready
+  std::uint32_t until_anchor = 0;  // images until the next fresh computation
+  double sense = 1;             // +1, or -1 with counterclockwise
   double rotation = 0;          // degrees, rotation_since at that image
   double sin_hour = 0, cos_hour = 1;  // of its hour angle
   double along = 1, across = 0;       // its parallactic direction (denominator, numerator of the atan2)
@@ -73,13 +75,13 @@ ExactAngleWalk start_exact_walk(const ExactRotation& exact);
 void anchor_exact_walk(ExactAngleWalk& walk);
 
 // The exact angle of walk.image, degrees (as exact_angle_at).
-inline double exact_walk_angle(const ExactAngleWalk& walk) { return walk.exact->sense * walk.rotation + 0.0; }
+inline double exact_walk_angle(const ExactAngleWalk& walk) { return walk.sense * walk.rotation + 0.0; }
 
 // On to the next image. May raise "Domain" as exact_angle_at. Inline, so a
 // list's loop keeps the walk in registers.
 inline void advance_exact_walk(ExactAngleWalk& walk) {
   ++walk.image;
-  if (!walk.steps_are_small || walk.image % WALK_ANCHOR_SPACING == 0) {
+  if (!walk.steps_are_small || --walk.until_anchor == 0) {
     anchor_exact_walk(walk);
     return;
   }
