@@ -9,22 +9,26 @@
 #include <string>
 #include <vector>
 
+#include "support/example_run.hpp"
 #include "support/platform_expectations.hpp"
 #include "support/run_program.hpp"
 
 namespace fs = std::filesystem;
 using rotchamp_test::ProgramLaunch;
 using rotchamp_test::ProgramRun;
+using rotchamp_test::CLOSING;
+using rotchamp_test::EXAMPLE;
+using rotchamp_test::SUMMARY;
+using rotchamp_test::fault;
+using rotchamp_test::golden;
+using rotchamp_test::linear_notice;
+using rotchamp_test::with;
 using rotchamp_test::console;
 using rotchamp_test::host_path;
 using rotchamp_test::list_path_text;
 using rotchamp_test::long_path_form;
 
 namespace {
-
-std::string golden(const std::string& name) {
-  return rotchamp_test::read_file(host_path(ROTCHAMP_TEST_DATA) / name);
-}
 
 // List file lines, CR LF ended.
 std::string list(const std::vector<std::string>& lines) {
@@ -33,17 +37,6 @@ std::string list(const std::vector<std::string>& lines) {
   return bytes;
 }
 
-std::vector<std::string> with(std::vector<std::string> arguments, const std::vector<std::string>& more) {
-  arguments.insert(arguments.end(), more.begin(), more.end());
-  return arguments;
-}
-
-const std::vector<std::string> EXAMPLE = {"-l", "49.5", "-a", "145.21", "-h", "61.7", "-i", "5",
-                                          "-n", "350",  "-x", "128",    "-y", "128"};
-const std::string SUMMARY =
-    "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
-    "-> L'angle moyen est de : -0.001 Deg par image\n"
-    "-> L'angle evalue est de : -0.329 Deg pour 70.00 sec.\n";
 const std::string COUNTERCLOCKWISE_SUMMARY =
     "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
     "-> L'angle moyen est de : 0.001 Deg par image\n"
@@ -51,7 +44,6 @@ const std::string COUNTERCLOCKWISE_SUMMARY =
 const std::string OFFSET_LINE = "-> Un Temps de 10.000000 sec. est ajoute a la sequence\n";
 const std::string NO_IMAGES =
     "Aucune image a lister : le nombre d'images et la cadence doivent etre positifs\n";
-const std::string CLOSING = "Fichier rot.lst genere, utilisez la commande Iris : file_rot\n\n";
 const std::string QUESTIONS =
     "Latitude du lieu d'observation :\n"
     "Azimuth de l'objet :\n"
@@ -67,19 +59,10 @@ const std::string SEVEN_ANSWERS = "49.5\n145.21\n61.7\n5\n350\n128\n128\n";
 const std::string ZENITH_NOTICE =
     "Attention : l'objet passe a 0.20 Deg du zenith ; la rotation de champ y atteint 0.85 Deg par seconde\n";
 
-std::string linear_notice(const std::string& degrees) {
-  return "Attention : a la derniere image la liste lineaire s'ecarte de " + degrees +
-         " Deg de la rotation exacte ; /E donne la liste exacte\n";
-}
-
 // A deep-sky object at 40 degrees of altitude, four images at the given rate:
 // the last linear angle strays by about 0.05 degree.
 std::vector<std::string> DEEP_SKY_4_IMAGES_AT(const std::string& images_per_second) {
   return {"-l", "45", "-a", "120", "-h", "40", "-i", images_per_second, "-n", "4", "-x", "128", "-y", "128"};
-}
-
-std::string fault(const std::string& name) {
-  return "Floating point error: " + name + ".\nAbnormal program termination\n";
 }
 
 struct Case {

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #endif
 
+#include "support/example_run.hpp"
 #include "support/platform_expectations.hpp"
 #include "support/run_program.hpp"
 
@@ -25,14 +26,19 @@
 namespace fs = std::filesystem;
 using rotchamp_test::ProgramLaunch;
 using rotchamp_test::ProgramRun;
+using rotchamp_test::CLOSING;
+using rotchamp_test::EXAMPLE;
+using rotchamp_test::SUMMARY;
+using rotchamp_test::fault;
+using rotchamp_test::golden;
+using rotchamp_test::linear_notice;
+using rotchamp_test::with;
 using rotchamp_test::console;
 using rotchamp_test::host_path;
 using rotchamp_test::list_path_text;
 
 namespace {
 
-const std::vector<std::string> EXAMPLE = {"-l", "49.5", "-a", "145.21", "-h", "61.7", "-i", "5",
-                                          "-n", "350",  "-x", "128",    "-y", "128"};
 // 16777216 lines, about 370 MB: long enough to be interrupted.
 const std::vector<std::string> LONG_LIST = {"-l", "49.5", "-a", "145.21", "-h", "61.7", "-i", "30",
                                             "-n", "16777216", "-x", "1024", "-y", "768"};
@@ -40,17 +46,7 @@ const std::string LONG_SUMMARY =
     "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
     "-> L'angle moyen est de : -0.000 Deg par image\n"
     "-> L'angle evalue est de : -2628.476 Deg pour 559240.53 sec.\n";
-const std::string SUMMARY =
-    "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
-    "-> L'angle moyen est de : -0.001 Deg par image\n"
-    "-> L'angle evalue est de : -0.329 Deg pour 70.00 sec.\n";
-const std::string CLOSING = "Fichier rot.lst genere, utilisez la commande Iris : file_rot\n\n";
 const std::string OLD_LIST = "old list\r\n";
-
-std::vector<std::string> with(std::vector<std::string> arguments, const std::vector<std::string>& more) {
-  arguments.insert(arguments.end(), more.begin(), more.end());
-  return arguments;
-}
 
 // A directory of its own for one run, removed afterwards.
 struct Scratch {
@@ -283,8 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SharedStreamCase{"FaultAfterTheScreenLines",
                          with(EXAMPLE, {"-h", "90", "-i", "1e-30", "-n", "1000", "/O", "2.6e32", "/S"}), "",
-                         rotchamp_test::read_file(host_path(ROTCHAMP_TEST_DATA) / "overflowing_sum_screen.txt") +
-                             "Floating point error: Overflow.\nAbnormal program termination\n",
+                         golden("overflowing_sum_screen.txt") + fault("Overflow"),
                          3},
         SharedStreamCase{"WarningsBetweenTheQuestions", with(EXAMPLE, {"-n", "x", "-x", "0"}), "350abc\n128\n",
                          "Attention : \"x\" lu comme 0\n"
@@ -310,9 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "-> L'angle horaire est de : -6.941 Deg (-0.002 Deg par sec.)\n"
                          "-> L'angle moyen est de : -0.364 Deg par image\n"
                          "-> L'angle evalue est de : -1.455 Deg pour 754.72 sec.\n" +
-                             CLOSING +
-                             "Attention : a la derniere image la liste lineaire s'ecarte de 0.052 Deg de la rotation "
-                             "exacte ; /E donne la liste exacte\n",
+                             CLOSING + linear_notice("0.052"),
                          0}),
     [](const ::testing::TestParamInfo<SharedStreamCase>& info) { return info.param.name; });
 

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -72,39 +71,25 @@ struct ExactAngles {
   void advance() { advance_exact_walk(walk); }
 };
 
-// The magnitudes, with one sign, that give the last text of an angle form.
-struct TextRange {
-  double lowest, highest;
-  bool negative;
-  bool holds(double angle) const {
-    const double magnitude = std::fabs(angle);
-    return magnitude >= lowest && magnitude <= highest && std::signbit(angle) == negative;
-  }
-};
-
 // The angle forms of the lines: write(out, angle, range) writes the text
 // and sets the range of the angles that give it.
 struct ThreeDigitAngles {  // the linear list's file form
-  static char* write(char* out, float angle, TextRange& range) {
-    range.negative = std::signbit(angle);
-    return write_three_digits_ranged(out, angle, range.lowest, range.highest);
-  }
+  static char* write(char* out, float angle, TextRange& range) { return write_three_digits_ranged(out, angle, range); }
 };
 
 struct ThreeDecimalAngles {  // the exact list's file form, and the screen form
   static char* write(char* out, double angle, TextRange& range) {
-    range.negative = std::signbit(angle);
-    return write_three_decimals_ranged(out, angle, range.lowest, range.highest);
+    return write_three_decimals_ranged(out, angle, range);
   }
 };
 
 // Writes one line per image: the centre text, the angle of the source in
-// the form of angle_text, and line_end. Consecutive images whose angles give
+// the form AngleText, and line_end. Consecutive images whose angles give
 // the same text share one line, built once and copied: most lines of a
 // list repeat the one before.
 template <typename Angles, typename AngleText>
 void produce_lines(std::uint32_t lines, Angles& angles, const std::string& centre, const char* line_end,
-                   ListSink& sink, AngleText& angle_text) {
+                   ListSink& sink) {
   char line[256];  // the centre (at most 86 characters), the angle (48) and the line end
   std::memcpy(line, centre.data(), centre.size());
   const std::size_t end_size = std::strlen(line_end);
@@ -113,7 +98,7 @@ void produce_lines(std::uint32_t lines, Angles& angles, const std::string& centr
   // loop runs from registers: the angles, the cached text's range and the
   // place in the block.
   Angles source = angles;
-  TextRange range{1, 0, false};  // empty
+  TextRange range;  // empty
   char* out = sink.begin + sink.used;
   char* room_end = sink.begin + (ListSink::BLOCK_SIZE - LONGEST_LINE);
   // A fault in the angles keeps the lines made before it.
@@ -131,7 +116,7 @@ void produce_lines(std::uint32_t lines, Angles& angles, const std::string& centr
     }
     const auto angle = source.current();
     if (length == 0 || !range.holds(angle)) {
-      char* end = angle_text.write(line + centre.size(), angle, range);
+      char* end = AngleText::write(line + centre.size(), angle, range);
       std::memcpy(end, line_end, end_size);
       length = static_cast<std::size_t>(end - line) + end_size;
     }
@@ -151,17 +136,16 @@ void produce_lines(std::uint32_t lines, Angles& angles, const std::string& centr
 // written (0 for the exact list).
 template <typename LinearText, typename ExactText>
 float produce_list(const ObservationParams& params, const RotationResult& result, const ExactRotation& exact,
-                   const std::string& centre, const char* line_end, ListSink& sink, LinearText& linear_text,
-                   ExactText& exact_text) {
+                   const std::string& centre, const char* line_end, ListSink& sink) {
   const std::uint32_t lines = list_line_count(params);
   if (params.exact) {
     if (lines == 0) return 0;
     ExactAngles angles{start_exact_walk(exact)};
-    produce_lines(lines, angles, centre, line_end, sink, exact_text);
+    produce_lines<ExactAngles, ExactText>(lines, angles, centre, line_end, sink);
     return 0;
   }
   LinearAngles angles{result.start_angle, result.angle_per_image, result.start_angle};
-  produce_lines(lines, angles, centre, line_end, sink, linear_text);
+  produce_lines<LinearAngles, LinearText>(lines, angles, centre, line_end, sink);
   return angles.last;
 }
 
@@ -188,10 +172,10 @@ float write_screen_list(const ObservationParams& params, const RotationResult& r
 
   ListSink sink;
   open_sink(sink, stdout, nullptr);
-  ThreeDecimalAngles linear_text, exact_text;
   try {
     // "\n" is the console's line break.
-    const float last = produce_list(params, result, exact, centre, "\n", sink, linear_text, exact_text);
+    const float last =
+        produce_list<ThreeDecimalAngles, ThreeDecimalAngles>(params, result, exact, centre, "\n", sink);
     close_sink(sink);
     return last;
   } catch (const ArithmeticFault&) {
@@ -223,11 +207,10 @@ int write_list_file(const ObservationParams& params, const RotationResult& resul
 
   ListSink sink;
   open_sink(sink, list.file.stream, &list.file);
-  ThreeDigitAngles linear_text;
-  ThreeDecimalAngles exact_text;
   // The list file always ends its lines with CR LF. The exact angles carry
   // three decimals, so the file holds their accuracy.
-  last_linear_angle = produce_list(params, result, exact, centre, "\r\n", sink, linear_text, exact_text);
+  last_linear_angle =
+      produce_list<ThreeDigitAngles, ThreeDecimalAngles>(params, result, exact, centre, "\r\n", sink);
   if (int error = close_sink(sink); error != 0) return error;
   errno = 0;
   if (!commit_pending_file(path, list.file)) return errno != 0 ? errno : EIO;

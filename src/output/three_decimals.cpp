@@ -63,10 +63,10 @@ char* write_three_decimals(char* out, double value) {
   return write_thousandths(out, std::signbit(value), round_thousandths(magnitude));
 }
 
-char* write_three_decimals_ranged(char* out, double value, double& lowest, double& highest) {
+char* write_three_decimals_ranged(char* out, double value, TextRange& range) {
   const double magnitude = std::fabs(value);
-  lowest = 1;
-  highest = 0;
+  range = TextRange{};
+  range.negative = std::signbit(value);
   if (!in_fast_range(magnitude)) return write_three_decimals(out, value);
   // The magnitudes that round to n thousandths lie between n - 0.5 and
   // n + 0.5 thousandths (0 and 0.5 for n = 0). The edges are moved inwards
@@ -78,21 +78,19 @@ char* write_three_decimals_ranged(char* out, double value, double& lowest, doubl
   auto lower_edge = [](std::uint64_t n) { return n == 0 ? 0.0 : (static_cast<double>(n) - 0.5) * 0.001 * (1 + margin); };
   auto upper_edge = [](std::uint64_t n) { return (static_cast<double>(n) + 0.5) * 0.001 * (1 - margin); };
   std::uint64_t thousandths = static_cast<std::uint64_t>(magnitude * 1000 + 0.5);
-  lowest = lower_edge(thousandths);
-  highest = upper_edge(thousandths);
-  if (!(magnitude >= lowest && magnitude <= highest)) {
+  range.lowest = lower_edge(thousandths);
+  range.highest = upper_edge(thousandths);
+  if (!range.holds(value)) {
     thousandths = round_thousandths(magnitude);
-    lowest = lower_edge(thousandths);
-    highest = upper_edge(thousandths);
+    range.lowest = lower_edge(thousandths);
+    range.highest = upper_edge(thousandths);
   }
   return write_thousandths(out, std::signbit(value), thousandths);
 }
 
 char* write_three_decimals_cached(char* out, double value, ThreeDecimalsCache& cache) {
-  if (!cache_holds(cache, value)) {
-    cache.negative = std::signbit(value);
-    cache.length = static_cast<int>(write_three_decimals_ranged(cache.text, value, cache.lowest, cache.highest) -
-                                    cache.text);
+  if (!cache.range.holds(value)) {
+    cache.length = static_cast<int>(write_three_decimals_ranged(cache.text, value, cache.range) - cache.text);
   }
   std::memcpy(out, cache.text, sizeof cache.text);  // a fixed size copies fastest; only length counts
   return out + cache.length;

@@ -1,6 +1,8 @@
 // The "%.3f" form of the exact list and of the screen list.
 #pragma once
 
+#include "output/text_range.hpp"
+
 #include <cmath>
 
 namespace rotchamp {
@@ -21,25 +23,17 @@ char* write_three_decimals(char* out, double value);
 // magnitudes, a little inside its true rounding interval, that surely give
 // the same text. Slowly changing angles mostly reuse it.
 struct ThreeDecimalsCache {
-  double lowest = 1;   // magnitudes in [lowest, highest] with this sign
-  double highest = 0;  // give text; empty range at first
-  bool negative = false;
+  TextRange range;  // of the values that give text
   char text[THREE_DECIMALS_MAX];
   int length = 0;
 };
 
-// Writes the text of write_three_decimals at out and returns its end; sets
-// [lowest, highest] to magnitudes that surely give the same text with the
-// sign of value (an empty range, lowest > highest, outside the fast path).
-char* write_three_decimals_ranged(char* out, double value, double& lowest, double& highest);
+// Writes the text of write_three_decimals at out and returns its end; sets range
+// to values that surely give the same text (an empty range outside the fast
+// path).
+char* write_three_decimals_ranged(char* out, double value, TextRange& range);
 
 // Writes the same text as write_three_decimals, through the cache.
 char* write_three_decimals_cached(char* out, double value, ThreeDecimalsCache& cache);
-
-// Whether value gives the cached text.
-inline bool cache_holds(const ThreeDecimalsCache& cache, double value) {
-  const double magnitude = std::fabs(value);
-  return magnitude >= cache.lowest && magnitude <= cache.highest && std::signbit(value) == cache.negative;
-}
 
 }  // namespace rotchamp

@@ -128,10 +128,10 @@ char* write_three_digits(char* out, double value) {
   return std::to_chars(out, out + THREE_DIGITS_MAX, value, std::chars_format::general, 3).ptr;
 }
 
-char* write_three_digits_ranged(char* out, float value, double& lowest, double& highest) {
+char* write_three_digits_ranged(char* out, float value, TextRange& range) {
   const double magnitude = std::fabs(static_cast<double>(value));
-  lowest = 1;
-  highest = 0;
+  range = TextRange{};
+  range.negative = std::signbit(value);
   if (!in_fast_range(magnitude)) return write_three_digits(out, value);
   int digits, exponent;
   round_three_digits(magnitude, digits, exponent);
@@ -147,16 +147,14 @@ char* write_three_digits_ranged(char* out, float value, double& lowest, double& 
   const long double unit = exponent >= 2 ? static_cast<long double>(POWERS_OF_TEN[exponent - 2])
                                          : 1.0L / POWERS_OF_TEN[2 - exponent];
   constexpr long double margin = 0x1p-40L;
-  lowest = static_cast<double>(lower_digits * unit * (1 + margin));
-  highest = static_cast<double>(upper_digits * unit * (1 - margin));
+  range.lowest = static_cast<double>(lower_digits * unit * (1 + margin));
+  range.highest = static_cast<double>(upper_digits * unit * (1 - margin));
   return out;
 }
 
 char* write_three_digits_cached(char* out, float value, ThreeDigitsCache& cache) {
-  if (!cache_holds(cache, value)) {
-    cache.negative = std::signbit(value);
-    cache.length = static_cast<int>(write_three_digits_ranged(cache.text, value, cache.lowest, cache.highest) -
-                                    cache.text);
+  if (!cache.range.holds(value)) {
+    cache.length = static_cast<int>(write_three_digits_ranged(cache.text, value, cache.range) - cache.text);
   }
   std::memcpy(out, cache.text, THREE_DIGITS_MAX);  // a fixed size copies fastest; only length counts
   return out + cache.length;

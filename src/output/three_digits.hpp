@@ -1,6 +1,8 @@
 // The number form of the rotation list file: three significant digits.
 #pragma once
 
+#include "output/text_range.hpp"
+
 #include <cmath>
 #include <string>
 
@@ -24,25 +26,17 @@ std::string format_three_digits(double value);
 // magnitudes, a little inside its true rounding interval, that surely give
 // the same text. Slowly changing values (the angles of a list) mostly reuse it.
 struct ThreeDigitsCache {
-  double lowest = 1;   // magnitudes in [lowest, highest] with this sign
-  double highest = 0;  // give text; empty range at first
-  bool negative = false;
+  TextRange range;  // of the values that give text
   char text[THREE_DIGITS_MAX];
   int length = 0;
 };
 
-// Writes the text of write_three_digits at out and returns its end; sets
-// [lowest, highest] to magnitudes that surely give the same text with the
-// sign of value (an empty range, lowest > highest, outside the fast path).
-char* write_three_digits_ranged(char* out, float value, double& lowest, double& highest);
+// Writes the text of write_three_digits at out and returns its end; sets range
+// to values that surely give the same text (an empty range outside the fast
+// path).
+char* write_three_digits_ranged(char* out, float value, TextRange& range);
 
 // Writes the same text as write_three_digits, through the cache.
 char* write_three_digits_cached(char* out, float value, ThreeDigitsCache& cache);
-
-// Whether value gives the cached text.
-inline bool cache_holds(const ThreeDigitsCache& cache, float value) {
-  const double magnitude = std::fabs(static_cast<double>(value));
-  return magnitude >= cache.lowest && magnitude <= cache.highest && std::signbit(value) == cache.negative;
-}
 
 }  // namespace rotchamp

@@ -24,22 +24,21 @@ static float convert_and_store(std::string_view text) {
   return value;
 }
 
-// How many value arguments follow an option: 1 for the numbers and /P, 2 for
-// /FP, 0 for the flags and for an argument that is no option.
-static int value_count(std::string_view argument) {
+// The slot of the option an argument names, or -1 for an argument that
+// names none. Matching is exact; the names differ, so at most one matches.
+static int option_slot(std::string_view argument) {
   for (int slot = 0; slot < SLOT_COUNT; ++slot) {
-    if (argument != OPTION_TABLE[slot]) continue;
-    if (slot == SLOT_COUNTERCLOCKWISE || slot == SLOT_SCREEN_ONLY || slot == SLOT_EXACT) return 0;
-    return slot == SLOT_FOCAL_AND_PIXEL ? 2 : 1;
+    if (argument == OPTION_TABLE[slot]) return slot;
   }
-  return 0;
+  return -1;
 }
 
-static bool is_option(std::string_view argument) {
-  for (const char* name : OPTION_TABLE) {
-    if (argument == name) return true;
-  }
-  return false;
+// How many value arguments follow an argument: 1 for the numeric options and
+// /P, 2 for /FP, 0 for the flags and for an argument that is no option.
+static int value_count(std::string_view argument) {
+  const int slot = option_slot(argument);
+  if (slot < 0 || slot == SLOT_COUNTERCLOCKWISE || slot == SLOT_SCREEN_ONLY || slot == SLOT_EXACT) return 0;
+  return slot == SLOT_FOCAL_AND_PIXEL ? 2 : 1;
 }
 
 void set_param(int slot, std::string_view value_text, std::string_view next_text,
@@ -69,11 +68,13 @@ void scan_arguments(int argc, const char* const* argv, ObservationParams& params
   // Past the end of the list an option reads an empty value.
   auto argument = [&](int i) -> std::string_view { return i < argc ? argv[i] : ""; };
   for (int i = 1; i < argc; ++i) {
-    const bool is_value = (i >= 2 && value_count(argument(i - 1)) >= 1) || (i >= 3 && value_count(argument(i - 2)) == 2);
-    if (!is_value && !is_option(argument(i))) warn_ignored_argument(argument(i));
-    for (int slot = 0; slot < SLOT_COUNT; ++slot) {
-      if (argument(i) == OPTION_TABLE[slot]) set_param(slot, argument(i + 1), argument(i + 2), params);
+    const int slot = option_slot(argument(i));
+    if (slot >= 0) {
+      set_param(slot, argument(i + 1), argument(i + 2), params);
+      continue;
     }
+    const bool is_value = (i >= 2 && value_count(argument(i - 1)) >= 1) || (i >= 3 && value_count(argument(i - 2)) == 2);
+    if (!is_value) warn_ignored_argument(argument(i));
   }
 }
 

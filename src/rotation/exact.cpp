@@ -13,9 +13,9 @@ constexpr double NEAR_ZENITH = 0.5;         // degrees
 constexpr double LINEAR_TOLERANCE = 0.05;   // degrees
 constexpr double SINE_LIMIT = 0x1p53;       // radians, as for the cosine of the rate
 
-bool in_sine_range(double hour_angle) {
-  return std::isfinite(hour_angle) && std::fabs(hour_angle * std::numbers::pi / 180) < SINE_LIMIT;
-}
+double to_radians(double degrees) { return degrees * (std::numbers::pi / 180); }
+
+bool in_sine_range(double hour_angle) { return std::isfinite(hour_angle) && std::fabs(to_radians(hour_angle)) < SINE_LIMIT; }
 
 }  // namespace
 
@@ -48,29 +48,15 @@ double exact_sequence_angle(const ObservationParams& params, const ExactRotation
   return exact_angle_at(exact, exact.first_seconds + duration) - exact_angle_at(exact, exact.first_seconds) + 0.0;
 }
 
-namespace {
-
-double to_radians(double degrees) { return degrees * (std::numbers::pi / 180); }
-
-// The direction whose angle is the parallactic angle: (denominator, numerator)
-// of its atan2.
-void parallactic_direction(const SkyPosition& p, double sin_hour, double cos_hour, double& along, double& across) {
-  along = p.sin_latitude * p.cos_declination - p.cos_latitude * p.sin_declination * cos_hour;
-  across = p.cos_latitude * sin_hour;
-}
-
-// Computes walk.image afresh from its time.
-void anchor(ExactAngleWalk& walk) {
+void anchor_exact_walk(ExactAngleWalk& walk) {
   const double hour_angle = hour_angle_at(*walk.exact, image_seconds(*walk.exact, walk.image));
   if (!in_sine_range(hour_angle)) raise_arithmetic_fault(FAULT_DOMAIN);
   walk.rotation = rotation_since(walk.exact->position, hour_angle);
   walk.sin_hour = std::sin(to_radians(hour_angle));
   walk.cos_hour = std::cos(to_radians(hour_angle));
   walk.until_anchor = WALK_ANCHOR_SPACING;
-  parallactic_direction(walk.exact->position, walk.sin_hour, walk.cos_hour, walk.along, walk.across);
+  walk_direction(walk, walk.sin_hour, walk.cos_hour, walk.along, walk.across);
 }
-
-}  // namespace
 
 ExactAngleWalk start_exact_walk(const ExactRotation& exact) {
   ExactAngleWalk walk;
@@ -86,11 +72,9 @@ ExactAngleWalk start_exact_walk(const ExactRotation& exact) {
   walk.along_constant = p.sin_latitude * p.cos_declination;
   walk.along_factor = p.cos_latitude * p.sin_declination;
   walk.across_factor = p.cos_latitude;
-  anchor(walk);
+  anchor_exact_walk(walk);
   return walk;
 }
-
-void anchor_exact_walk(ExactAngleWalk& walk) { anchor(walk); }
 
 ListNotices list_notices(const ObservationParams& params, const ExactRotation& exact, std::uint32_t lines,
                          float last_linear_angle) {
@@ -107,7 +91,7 @@ ListNotices list_notices(const ObservationParams& params, const ExactRotation& e
     notices.near_zenith = true;
     // The rate cos phi cos A / cos h peaks where the object passes closest:
     // there cos A / cos h becomes 1 / sin z.
-    notices.peak_rate = EARTH_ROTATION_RATE * p.cos_latitude / std::sin(notices.zenith_distance * std::numbers::pi / 180);
+    notices.peak_rate = EARTH_ROTATION_RATE * p.cos_latitude / std::sin(to_radians(notices.zenith_distance));
   }
   if (!params.exact) {
     double difference = std::remainder(static_cast<double>(last_linear_angle) - exact_angle_at(exact, last_seconds), 360.0);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "params/params.hpp"
 #include "sky/sky.hpp"
@@ -74,6 +75,13 @@ ExactAngleWalk start_exact_walk(const ExactRotation& exact);
 // Computes walk.image afresh from its time. May raise "Domain".
 void anchor_exact_walk(ExactAngleWalk& walk);
 
+// The parallactic direction at an hour angle of the given sine and cosine.
+inline void walk_direction(const ExactAngleWalk& walk, double sin_hour, double cos_hour, double& along,
+                           double& across) {
+  along = walk.along_constant - walk.along_factor * cos_hour;
+  across = walk.across_factor * sin_hour;
+}
+
 // The exact angle of walk.image, degrees (as exact_angle_at).
 inline double exact_walk_angle(const ExactAngleWalk& walk) { return walk.sense * walk.rotation + 0.0; }
 
@@ -88,8 +96,8 @@ inline void advance_exact_walk(ExactAngleWalk& walk) {
   // The hour angle advances by one step: a rotation of its sine and cosine.
   const double sin_hour = walk.sin_hour * walk.cos_step + walk.cos_hour * walk.sin_step;
   const double cos_hour = walk.cos_hour * walk.cos_step - walk.sin_hour * walk.sin_step;
-  const double next_along = walk.along_constant - walk.along_factor * cos_hour;
-  const double next_across = walk.across_factor * sin_hour;
+  double next_along, next_across;
+  walk_direction(walk, sin_hour, cos_hour, next_along, next_across);
   // The change of the parallactic angle is the angle between the two
   // directions, atan(cross / dot); while it stays below WALK_SMALL_TURN its
   // series to the fifth power is exact to the last bit (the next term is
@@ -104,7 +112,7 @@ inline void advance_exact_walk(ExactAngleWalk& walk) {
   const double r = cross / dot;
   const double r2 = r * r;
   const double turn = r * (1 - r2 * (1.0 / 3 - r2 * (1.0 / 5)));  // radians
-  walk.rotation -= turn * (180 / 3.141592653589793238462643383279502884);
+  walk.rotation -= turn * (180 / std::numbers::pi);
   walk.sin_hour = sin_hour;
   walk.cos_hour = cos_hour;
   walk.along = next_along;
