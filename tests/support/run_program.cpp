@@ -115,12 +115,18 @@ ProgramRun run_program(const ProgramLaunch& launch) {
   startup.hStdError = launch.combined ? startup.hStdOutput : inheritable(err_path, true);
   PROCESS_INFORMATION process{};
   std::string directory = launch.directory.string();
-  BOOL started = CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                directory.c_str(), &startup, &process);
+  // Wine, running several tests at once, now and then fails to start a
+  // process on the first try; a few more tries are made before giving up.
+  BOOL started = FALSE;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    if (attempt > 0) Sleep(200);
+    started = CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, directory.c_str(),
+                             &startup, &process);
+  }
   CloseHandle(startup.hStdInput);
   CloseHandle(startup.hStdOutput);
   if (!launch.combined) CloseHandle(startup.hStdError);
-  if (!started) throw std::runtime_error("cannot start " + command_line);
+  if (!started) throw std::runtime_error("cannot start " + command_line + " (error " + std::to_string(GetLastError()) + ")");
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD code = 0;
   GetExitCodeProcess(process.hProcess, &code);
