@@ -128,13 +128,30 @@ TEST(FullDisk, KeepsThePreviousListAndLeavesNothingElse) {
 struct Interruption {
   std::string name;
   int signal_number;
-  int delay_ms;                          // after the summary is out
-  std::vector<std::string> settings;     // for the shim
+  std::string hold;                   // where the shim holds the run for the signal: "<call>:<n>"
+  bool unnamed = true;                // false: the file system has no unnamed files
   bool previous_list = true;
-  bool during_sync = false;              // the signal comes once the sync has begun
 };
 
 void PrintTo(const Interruption& i, std::ostream* os) { *os << i.name; }
+
+#ifdef ROTCHAMP_IO_SHIM
+// A launch of the long list that the shim holds at hold (see io_shim.cpp)
+// until the signal is sent: the run is provably at that point when the
+// signal arrives, whatever the speed of the disk.
+ProgramLaunch held_launch(const Scratch& scratch, const std::string& hold, bool unnamed, int signal_number,
+                          std::vector<std::string> arguments = LONG_LIST) {
+  ProgramLaunch launch = scratch.launch(arguments);
+  const fs::path held = scratch.root / "scratch" / "held";
+  std::vector<std::string> settings{"ROTCHAMP_SHIM_HOLD=" + hold, "ROTCHAMP_SHIM_HOLD_FILE=" + held.string()};
+  if (!unnamed) settings.push_back("ROTCHAMP_SHIM_NO_TMPFILE=1");
+  launch.environment = shim(settings);
+  launch.signal_number = signal_number;
+  launch.signal_after_file = held;
+  launch.release_file = held.string() + ".go";
+  return launch;
+}
+#endif
 
 class Interrupted : public ::testing::TestWithParam<Interruption> {};
 
@@ -145,18 +162,7 @@ TEST_P(Interrupted, LeavesThePreviousListAndNoTemporaryFile) {
   const Interruption& c = GetParam();
   Scratch scratch("signal-" + c.name);
   if (c.previous_list) rotchamp_test::write_file(scratch.work() / "rot.lst", OLD_LIST);
-  ProgramLaunch launch = scratch.launch(LONG_LIST);
-  std::vector<std::string> settings = c.settings;
-  if (c.during_sync) {
-    // The shim's log appears when the sync begins, which it then holds up.
-    launch.signal_after_file = scratch.root / "scratch" / "calls.log";
-    settings.push_back("ROTCHAMP_SHIM_LOG=" + launch.signal_after_file.string());
-  }
-  launch.environment = settings.empty() ? std::vector<std::string>{} : shim(settings);
-  launch.signal_number = c.signal_number;
-  launch.signal_after_lines = 3;  // the summary, flushed before the list begins
-  launch.signal_delay_ms = c.delay_ms;
-  const ProgramRun run = rotchamp_test::run_program(launch);
+  const ProgramRun run = rotchamp_test::run_program(held_launch(scratch, c.hold, c.unnamed, c.signal_number));
 
   EXPECT_EQ(run.status, 128 + c.signal_number);  // as the shell sees a run the signal ended
   EXPECT_EQ(run.out, LONG_SUMMARY);
@@ -170,22 +176,23 @@ TEST_P(Interrupted, LeavesThePreviousListAndNoTemporaryFile) {
 std::vector<Interruption> interruptions() {
   std::vector<Interruption> all;
   const std::pair<const char*, int> signals[] = {{"Int", SIGINT}, {"Term", SIGTERM}, {"Hup", SIGHUP}};
+  // While the list is written: at the first 8 MiB and at the 20th; then
+  // during the sync of the complete file.
+  const std::pair<const char*, const char*> moments[] = {
+      {"AtTheFirstBlocks", "writeback:1"}, {"HalfWay", "writeback:20"}, {"DuringTheSync", "fsync:1"}};
   for (const auto& [name, number] : signals) {
-    for (int delay : {0, 20, 80, 160}) {
-      const std::string moment = std::to_string(delay) + "ms";
-      all.push_back({std::string(name) + "Unnamed" + moment, number, delay, {}});
+    for (const auto& [moment, hold] : moments) {
+      all.push_back({std::string(name) + "Unnamed" + moment, number, hold, true});
       // Where the file system has no unnamed files the list is written under
       // its temporary name, which the interrupt must remove.
-      all.push_back({std::string(name) + "Named" + moment, number, delay, {"ROTCHAMP_SHIM_NO_TMPFILE=1"}});
+      all.push_back({std::string(name) + "Named" + moment, number, hold, false});
     }
-    // During the sync, which the shim makes last three seconds longer.
-    all.push_back({std::string(name) + "NamedDuringTheSync", number, 100,
-                   {"ROTCHAMP_SHIM_NO_TMPFILE=1", "ROTCHAMP_SHIM_FSYNC=slow"}, true, true});
-    all.push_back({std::string(name) + "UnnamedDuringTheSync", number, 100, {"ROTCHAMP_SHIM_FSYNC=slow"}, true,
-                   true});
   }
-  all.push_back({"IntWithoutAPreviousList", SIGINT, 100, {}, false});
-  all.push_back({"TermNamedWithoutAPreviousList", SIGTERM, 100, {"ROTCHAMP_SHIM_NO_TMPFILE=1"}, false});
+  // While the complete unnamed file gets its temporary name: the signal
+  // waits for the name to exist, and the name must go with the run.
+  all.push_back({"TermWhileTheUnnamedFileIsNamed", SIGTERM, "link:1", true});
+  all.push_back({"IntWithoutAPreviousList", SIGINT, "writeback:2", true, false});
+  all.push_back({"TermNamedWithoutAPreviousList", SIGTERM, "writeback:2", false, false});
   return all;
 }
 

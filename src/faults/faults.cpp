@@ -48,6 +48,12 @@ int report_write_error(const char* path, const char* reason) {
   return EXIT_WRITE_ERROR;
 }
 
+int report_output_error(const char* reason) {
+  std::fprintf(stderr, "Erreur d'ecriture sur la sortie standard : %s\n", reason);
+  std::fflush(stderr);
+  return EXIT_WRITE_ERROR;
+}
+
 double checked_cosine(double radians) {
   constexpr double cosine_limit = 0x1p53;  // radians
   if (!std::isfinite(radians) || std::fabs(radians) >= cosine_limit) {

@@ -7,7 +7,7 @@ namespace rotchamp {
 
 // Exit statuses of a run.
 inline constexpr int EXIT_COMPLETE = 0;          // complete run, or help or version shown
-inline constexpr int EXIT_WRITE_ERROR = 1;       // rot.lst could not be created or written
+inline constexpr int EXIT_WRITE_ERROR = 1;       // rot.lst, or standard output, could not be written
 inline constexpr int EXIT_REFUSED_COUNT = 2;     // image count or rate that gives no list
 inline constexpr int EXIT_ARITHMETIC_FAULT = 3;  // trapped arithmetic fault
 inline constexpr int EXIT_USAGE = 255;           // started without arguments
@@ -64,6 +64,11 @@ void report_list_on_screen(const char* path, const char* reason);
 // Writes "Erreur d'ecriture de <path> : <reason>" to standard error and
 // returns the exit status of a run whose list file could not be written.
 int report_write_error(const char* path, const char* reason);
+
+// Writes "Erreur d'ecriture sur la sortie standard : <reason>" to standard
+// error and returns the exit status of a run whose report or screen list was
+// lost.
+int report_output_error(const char* reason);
 
 // Checked operations on extended-precision values. Each one gives the IEEE
 // result, or raises the fault the arithmetic unit would trap on:

@@ -9,6 +9,7 @@
 
 #include "faults/faults.hpp"
 #include "output/list_sink.hpp"
+#include "output/standard_output.hpp"
 #include "output/three_decimals.hpp"
 #include "output/three_digits.hpp"
 #include "platform/pending_file.hpp"
@@ -166,8 +167,10 @@ std::string centre_text(const ObservationParams& params, Field write_field) {
   return std::string(text, end);
 }
 
-// The screen form; returns the last linear angle shown.
-float write_screen_list(const ObservationParams& params, const RotationResult& result, const ExactRotation& exact) {
+// The screen form; returns the last linear angle shown, and sets
+// output_error to the errno of a failed write.
+float write_screen_list(const ObservationParams& params, const RotationResult& result, const ExactRotation& exact,
+                        int& output_error) {
   const std::string centre = centre_text(params, [](char* out, float value) { return write_fixed(out, value, 1); });
 
   ListSink sink;
@@ -176,7 +179,8 @@ float write_screen_list(const ObservationParams& params, const RotationResult& r
     // "\n" is the console's line break.
     const float last =
         produce_list<ThreeDecimalAngles, ThreeDecimalAngles>(params, result, exact, centre, "\n", sink);
-    close_sink(sink);
+    output_error = close_sink(sink);
+    if (output_error == 0) output_error = flush_standard_output();
     return last;
   } catch (const ArithmeticFault&) {
     close_sink(sink);  // the lines produced before the fault stay shown
@@ -226,7 +230,7 @@ ListOutcome emit_rotation_list(const ObservationParams& params, const RotationRe
   ListOutcome outcome;
   outcome.lines = list_line_count(params);
   if (params.screen_only) {
-    outcome.last_linear_angle = write_screen_list(params, result, exact);
+    outcome.last_linear_angle = write_screen_list(params, result, exact, outcome.output_error);
     outcome.written = true;
     return outcome;
   }
@@ -237,7 +241,7 @@ ListOutcome emit_rotation_list(const ObservationParams& params, const RotationRe
   ListFile list;
   if (!create_pending_file(path, list.file)) {
     report_list_on_screen(path.c_str(), std::strerror(errno));
-    outcome.last_linear_angle = write_screen_list(params, result, exact);
+    outcome.last_linear_angle = write_screen_list(params, result, exact, outcome.output_error);
     outcome.written = true;
     outcome.status = EXIT_WRITE_ERROR;  // shown, but Iris has no list to read
     return outcome;

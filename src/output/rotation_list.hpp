@@ -34,6 +34,7 @@ struct ListOutcome {
   bool written = false;         // the list reached the file or the screen
   std::uint32_t lines = 0;      // lines in the list
   float last_linear_angle = 0;  // degrees, the linear angle of the last line (without /E)
+  int output_error = 0;         // errno of a failed write of the screen list, 0 when none failed
 };
 
 // Writes the list. Line j (from 0) carries the centre and the angle of image

@@ -11,6 +11,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -143,18 +144,19 @@ namespace {
 
 constexpr int GUARDED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 
-// What the handler reads: the temporary name, prepared beforehand, and
-// whether the file carries it now. Both change only with the guarded
-// signals blocked.
+// What the handler reads: the directory and the temporary name in it,
+// prepared beforehand, and whether the file carries that name now. They
+// change only with the guarded signals blocked.
+volatile int guarded_directory = -1;
 const char* volatile guarded_name = nullptr;
 volatile std::sig_atomic_t name_exists = 0;
 struct sigaction previous_actions[3];
 bool guarded = false;
 
-// Only async-signal-safe calls: unlink, sigaction, raise. Standard output was
-// flushed before the list began, so nothing printed is lost.
+// Only async-signal-safe calls: unlinkat, sigaction, raise. Standard output
+// was flushed before the list began, so nothing printed is lost.
 extern "C" void on_interrupt(int signal_number) {
-  if (name_exists != 0 && guarded_name != nullptr) ::unlink(guarded_name);
+  if (name_exists != 0 && guarded_name != nullptr) ::unlinkat(guarded_directory, guarded_name, 0);
   struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
   sigemptyset(&default_action.sa_mask);
@@ -175,15 +177,16 @@ template <typename Step>
 auto with_signals_held(Step step) {
   const sigset_t set = guarded_set();
   sigset_t previous;
-  ::sigprocmask(SIG_BLOCK, &set, &previous);
+  ::pthread_sigmask(SIG_BLOCK, &set, &previous);
   auto result = step();
   const int saved = errno;
-  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   errno = saved;
   return result;
 }
 
-void guard() {
+void guard(int directory) {
+  guarded_directory = directory;
   if (guarded) return;
   struct sigaction action {};
   action.sa_handler = on_interrupt;
@@ -207,73 +210,88 @@ void unguard() {
   guarded = false;
 }
 
+// The directory part of a path ("." for none) and its last component.
 std::string directory_of(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// An unnamed file in directory, or -1 where the system or the file system
-// has none (or /proc, through which it is named later, is missing).
-int open_unnamed(const std::string& directory) {
+std::string file_name_of(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// The target's directory, opened once: every name below is taken relative
+// to it, so the temporary name, however long the directory's path, fits
+// wherever rot.lst's own path does.
+int open_directory(const std::string& target) {
+#ifdef O_PATH
+  constexpr int access = O_PATH;
+#else
+  constexpr int access = O_RDONLY;
+#endif
+  return ::open(directory_of(target).c_str(), access | O_DIRECTORY | O_CLOEXEC);
+}
+
+// An unnamed file in the directory, or -1 where the system or the file
+// system has none (or /proc, through which it is named later, is missing).
+int open_unnamed(int directory) {
 #if defined(__linux__) && defined(O_TMPFILE)
   if (::access("/proc/self/fd", X_OK) != 0) return -1;
-  return ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  return ::openat(directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 #else
   (void)directory;
   return -1;
 #endif
 }
 
-// Gives the unnamed file behind descriptor a free temporary name.
-bool name_unnamed(const std::string& target, PendingFile& file) {
-  const std::string link = "/proc/self/fd/" + std::to_string(file.descriptor);
+// Makes the file under a free temporary name, with make(name) (true when it
+// made it, false with errno set); tries the next name while one is taken.
+template <typename Make>
+bool make_named(const std::string& target, PendingFile& file, Make make) {
+  const std::string base = file_name_of(target);
   for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
-    const std::string name = temporary_name(target, attempt, static_cast<unsigned long>(::getpid()));
-    file.name = name;
+    file.name = temporary_name(base, attempt, static_cast<unsigned long>(::getpid()));
     guarded_name = file.name.c_str();  // ready before the name exists
-    const bool linked = with_signals_held([&] {
-      const bool done = ::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    const bool made = with_signals_held([&] {
+      const bool done = make(file.name.c_str());
       if (done) name_exists = 1;
       return done;
     });
-    if (linked) return true;
+    if (made) return true;
     file.name.clear();
     if (errno != EEXIST) return false;
   }
   return false;
 }
 
-// Puts the directory entry of a renamed file on disk too; only a hint.
-void sync_directory(const std::string& path) {
-  int descriptor = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Puts the directory's entries on disk too; only a hint.
+void sync_directory(int directory) {
+  int descriptor = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) return;
   ::fsync(descriptor);
   ::close(descriptor);
 }
 
+void close_directory(PendingFile& file) {
+  if (file.directory >= 0) ::close(file.directory);
+  file.directory = -1;
+}
+
 }  // namespace
 
 bool create_pending_file(const std::string& target, PendingFile& file) {
-  guard();
-  int descriptor = open_unnamed(directory_of(target));
+  file.directory = open_directory(target);
+  if (file.directory < 0) return false;
+  guard(file.directory);
+  int descriptor = open_unnamed(file.directory);
   if (descriptor < 0) {
-    for (int attempt = 0; attempt < NAME_ATTEMPTS && descriptor < 0; ++attempt) {
-      file.name = temporary_name(target, attempt, static_cast<unsigned long>(::getpid()));
-      guarded_name = file.name.c_str();
-      descriptor = with_signals_held([&] {
-        int created = ::open(file.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (created >= 0) name_exists = 1;
-        return created;
-      });
-      if (descriptor < 0) {
-        file.name.clear();
-        if (errno != EEXIST) break;
-      }
-    }
-    if (descriptor < 0) {
+    const bool made = make_named(target, file, [&](const char* name) {
+      descriptor = ::openat(file.directory, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      return descriptor >= 0;
+    });
+    if (!made) {
       const int saved = errno;
       unguard();
+      close_directory(file);
       errno = saved;
       return false;
     }
@@ -304,20 +322,29 @@ void start_pending_writeback(const PendingFile& file, unsigned long long offset,
 
 bool commit_pending_file(const std::string& target, PendingFile& file) {
   if (std::fflush(file.stream) != 0 || ::fsync(file.descriptor) != 0) return false;
-  if (file.name.empty() && !name_unnamed(target, file)) return false;
+  if (file.name.empty()) {
+    // The unnamed file gets its temporary name only now that it is complete.
+    const std::string link = "/proc/self/fd/" + std::to_string(file.descriptor);
+    const bool named = make_named(target, file, [&](const char* name) {
+      return ::linkat(AT_FDCWD, link.c_str(), file.directory, name, AT_SYMLINK_FOLLOW) == 0;
+    });
+    if (!named) return false;
+  }
   std::FILE* stream = file.stream;
   file.stream = nullptr;
   file.descriptor = -1;
   if (std::fclose(stream) != 0) return false;
+  const std::string base = file_name_of(target);
   const bool renamed = with_signals_held([&] {
-    const bool done = std::rename(file.name.c_str(), target.c_str()) == 0;
+    const bool done = ::renameat(file.directory, file.name.c_str(), file.directory, base.c_str()) == 0;
     if (done) name_exists = 0;
     return done;
   });
   if (!renamed) return false;
   file.name.clear();
   unguard();
-  sync_directory(target);
+  sync_directory(file.directory);
+  close_directory(file);
   return true;
 }
 
@@ -326,12 +353,13 @@ void discard_pending_file(PendingFile& file) {
   file.stream = nullptr;
   file.descriptor = -1;
   with_signals_held([&] {
-    if (!file.name.empty()) ::unlink(file.name.c_str());
+    if (!file.name.empty()) ::unlinkat(file.directory, file.name.c_str(), 0);
     name_exists = 0;
     return 0;
   });
   file.name.clear();
   unguard();
+  close_directory(file);
 }
 
 #endif

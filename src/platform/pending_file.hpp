@@ -11,7 +11,9 @@ namespace rotchamp {
 struct PendingFile {
   std::FILE* stream = nullptr;  // binary, for writing
   int descriptor = -1;          // the stream's file descriptor
-  std::string name;             // its temporary name; empty while it has none
+  std::string name;             // its temporary name; empty while it has none (on
+                                // Windows a path, elsewhere relative to directory)
+  int directory = -1;           // POSIX: the target's directory, opened while the file is pending
 };
 
 // Creates the file that will replace target, in target's directory: on Linux,

@@ -6,6 +6,10 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <fcntl.h>
+#include <csignal>
+#include <unistd.h>
 #endif
 
 namespace rotchamp {
@@ -13,6 +17,8 @@ namespace rotchamp {
 #ifdef _WIN32
 
 std::string list_file_path(const std::string& work_dir) { return work_dir + ".\\rot.lst"; }
+
+void prepare_process() {}
 
 // The path as the wide file calls take it. Those calls limit ordinary paths
 // to MAX_PATH characters; the "\\?\" form has no limit but skips the
@@ -56,6 +62,17 @@ int errno_of_last_error() {
 }
 
 #else
+
+void prepare_process() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+  for (int stream = 0; stream <= 2; ++stream) {
+    if (::fcntl(stream, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free number, which is this one: the ones below are open.
+    const int held = ::open("/dev/null", O_RDONLY);
+    if (held >= 0 && held != stream) ::close(held);
+  }
+}
 
 std::string list_file_path(const std::string& work_dir) {
   std::string path = work_dir;

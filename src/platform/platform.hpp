@@ -29,6 +29,15 @@ namespace rotchamp {
 // "wks\" all give "wks/rot.lst").
 std::string list_file_path(const std::string& work_dir);
 
+// Readies the process for its output, before anything is opened or written:
+// a write that fails must fail with an error the run can report, not end the
+// run silently. SIGPIPE (a closed pipe) and SIGXFSZ (the file size limit) are
+// ignored, so the write returns EPIPE or EFBIG; a standard stream the caller
+// closed is held by /dev/null opened for reading, so the list file can never
+// take its number and every write to it still fails (EBADF). Nothing to do on
+// Windows.
+void prepare_process();
+
 #ifdef _WIN32
 // The path as the wide file calls take it: made absolute and normalised
 // (which drops the trailing dot of a directory name), in the "\\?\" form

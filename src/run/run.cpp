@@ -1,13 +1,16 @@
 #include "run/run.hpp"
 
+#include <cstring>
 #include <optional>
 #include <string_view>
 
 #include "faults/faults.hpp"
 #include "faults/warnings.hpp"
 #include "output/rotation_list.hpp"
+#include "output/standard_output.hpp"
 #include "params/params.hpp"
 #include "params/questions.hpp"
+#include "platform/platform.hpp"
 #include "rotation/exact.hpp"
 #include "rotation/rotation.hpp"
 #include "usage/usage.hpp"
@@ -44,9 +47,19 @@ void notice_list_accuracy(const ObservationParams& params, const ExactRotation& 
   if (notices.linear_off) warn_linear_list_off(notices.linear_error);
 }
 
+// The status of a run that printed what it had to: a write to standard
+// output that failed (the first one, with its reason) makes it a failure.
+int ended(int status, int output_error) {
+  if (output_error == 0) output_error = flush_standard_output();
+  if (output_error == 0) return status;
+  const int failed = report_output_error(std::strerror(output_error));
+  return status != EXIT_COMPLETE ? status : failed;
+}
+
 }  // namespace
 
 int run_main(int argc, const char* const* argv) {
+  prepare_process();
   arm_arithmetic_traps();
   ObservationParams params;
   init_params(params);
@@ -55,8 +68,8 @@ int run_main(int argc, const char* const* argv) {
     return EXIT_USAGE;
   }
   switch (requested(argc, argv)) {
-    case Request::HELP: print_usage(); return EXIT_COMPLETE;
-    case Request::VERSION: print_version(); return EXIT_COMPLETE;
+    case Request::HELP: print_usage(); return ended(EXIT_COMPLETE, 0);
+    case Request::VERSION: print_version(); return ended(EXIT_COMPLETE, 0);
     case Request::RUN: break;
   }
   try {
@@ -70,9 +83,11 @@ int run_main(int argc, const char* const* argv) {
     std::optional<double> exact_total;
     if (params.exact) exact_total = exact_sequence_angle(params, exact);
     print_summary(params, result, exact_total);
+    // The summary is flushed on its own, so a failure names its own reason.
+    const int summary_error = flush_standard_output();
     const ListOutcome outcome = emit_rotation_list(params, result, exact);
     if (outcome.written) notice_list_accuracy(params, exact, outcome);
-    return outcome.status;
+    return ended(outcome.status, summary_error != 0 ? summary_error : outcome.output_error);
   } catch (const ArithmeticFault& fault) {
     return report_arithmetic_fault(fault.number);
   }

@@ -25,6 +25,20 @@ double zenith_distance(const SkyPosition& p, double hour_angle) {
   return degrees(std::atan2(sin_z, cos_z));
 }
 
+// The jumps of the parallactic angle at or below an hour angle, counted from
+// offset: floor((H - offset) / 360). An hour angle exactly on a jump counts
+// as past it only when the sine of its radian value, which is what the
+// parallactic angle sees there, has the sign that follows the jump (positive
+// or +0 after an upper culmination, negative or -0 after a lower one), so the
+// count and the angle always take the same side: azimuth 180 and -180, or
+// 0 and -0, give the same list.
+double jumps_up_to(double hour_angle, double offset, bool sine_positive_after) {
+  const double turns = (hour_angle - offset) / 360;
+  double jumps = std::floor(turns);
+  if (turns == jumps && std::signbit(std::sin(radians(hour_angle))) == sine_positive_after) jumps -= 1;
+  return jumps;
+}
+
 }  // namespace
 
 SkyPosition sky_position(double latitude, double azimuth, double altitude) {
@@ -41,9 +55,7 @@ SkyPosition sky_position(double latitude, double azimuth, double altitude) {
   const double meridian = p.cos_latitude * sin_h - p.sin_latitude * cos_h * cos_a;
   p.sin_declination = p.sin_latitude * sin_h + p.cos_latitude * cos_h * cos_a;
   p.cos_declination = std::hypot(cos_h * sin_a, meridian);
-  // + 0.0 turns the -0 of azimuth 0 into +0: the culminations are counted
-  // from there, and a -0 would count one too many.
-  p.hour_angle = degrees(std::atan2(west, meridian)) + 0.0;
+  p.hour_angle = degrees(std::atan2(west, meridian));
   p.parallactic = parallactic_angle(p, p.hour_angle);
   return p;
 }
@@ -60,10 +72,10 @@ double rotation_since(const SkyPosition& p, double hour_angle) {
   const double sin_difference = p.sin_latitude * p.cos_declination - p.cos_latitude * p.sin_declination;
   const double sin_sum = p.sin_latitude * p.cos_declination + p.cos_latitude * p.sin_declination;
   if (sin_difference < 0) {  // upper culminations north of the zenith
-    change -= 360 * (std::floor(hour_angle / 360) - std::floor(p.hour_angle / 360));
+    change -= 360 * (jumps_up_to(hour_angle, 0, true) - jumps_up_to(p.hour_angle, 0, true));
   }
   if (sin_sum < 0) {  // lower culminations below the pole
-    change += 360 * (std::floor((hour_angle - 180) / 360) - std::floor((p.hour_angle - 180) / 360));
+    change += 360 * (jumps_up_to(hour_angle, 180, false) - jumps_up_to(p.hour_angle, 180, false));
   }
   return -change;
 }

@@ -25,9 +25,8 @@ struct SkyPosition {
 //   Given:    latitude  site latitude (degrees)
 //             azimuth   object azimuth, from north through east (degrees)
 //             altitude  object altitude, geometric (degrees)
-//   Returned: the position with its parallactic angle; hour_angle is +0 (not -0) for an object on the
-//             meridian south of the site, so that azimuth 0 or 180 starts
-//             the count of culminations at 0
+//   Returned: the position with its parallactic angle; hour_angle is
+//             -180..180, and exactly +-180 or +-0 on the meridian
 //   Notes:    sin dec = sin phi sin h + cos phi cos h cos A;
 //             cos dec = hypot(cos h sin A, cos phi sin h - sin phi cos h cos A);
 //             H = atan2(-sin A cos h, cos phi sin h - sin phi cos h cos A).
@@ -50,7 +49,9 @@ double parallactic_angle(const SkyPosition& position, double hour_angle);
 //             (sin(phi - dec) < 0) and at a lower one below the pole
 //             (sin(phi + dec) < 0) is taken out by counting the multiples of
 //             360 (upper) or of 360 shifted by 180 (lower) passed, so the
-//             result is exact at any cadence
+//             result is exact at any cadence; an hour angle exactly on a
+//             culmination counts on the side the sine of its radian value
+//             gives, as the parallactic angle does
 //   Notes:    it rotates the image the way the list counts without /T; for a
 //             small change of hour angle it agrees to first order with the
 //             rate cos phi cos A / cos h.

@@ -1,19 +1,25 @@
 // Preloaded into the program by the fault-injection tests (POSIX only): it
 // records the calls that put the list on disk and replace rot.lst, and on
-// request makes them behave as a different system would.
+// request makes them behave as a different system would, or holds the run at
+// a known moment.
 //   ROTCHAMP_SHIM_LOG=<file>       append "fsync", "link <name>", "rename <from> <to>" lines
 //   ROTCHAMP_SHIM_NO_TMPFILE=1     open(O_TMPFILE) fails with EOPNOTSUPP (a file system without it)
 //   ROTCHAMP_SHIM_FSYNC=fail       fsync fails with EIO
-//   ROTCHAMP_SHIM_FSYNC=slow       fsync takes three seconds longer (after its log line)
+//   ROTCHAMP_SHIM_HOLD=<call>:<n>  at the n-th call of <call> (writeback: the start of writing to
+//                                  disk that follows every 8 MiB of the list; fsync; link), create
+//   ROTCHAMP_SHIM_HOLD_FILE=<file> <file>, then wait until <file>.go exists (at most a minute)
+//                                  before making the call. The run is then provably inside it.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -22,13 +28,17 @@ Function next(const char* name) {
   return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
+int real_open(const char* path, int flags, mode_t mode) {
+  return next<int (*)(const char*, int, ...)>("open")(path, flags, mode);
+}
+
 void record(const char* what, const char* first = "", const char* second = "") {
   const char* log = std::getenv("ROTCHAMP_SHIM_LOG");
   if (log == nullptr) return;
   char line[4200];
   int length = std::snprintf(line, sizeof line, "%s%s%s%s%s\n", what, *first ? " " : "", first, *second ? " " : "",
                              second);
-  int fd = next<int (*)(const char*, int, ...)>("open")(log, O_WRONLY | O_CREAT | O_APPEND, 0644);
+  int fd = real_open(log, O_WRONLY | O_CREAT | O_APPEND, 0644);
   if (fd < 0) return;
   if (write(fd, line, static_cast<std::size_t>(length)) < 0) {
   }
@@ -40,14 +50,33 @@ bool wants(const char* name, const char* value) {
   return set != nullptr && std::strcmp(set, value) == 0;
 }
 
-int open_with(const char* symbol, const char* path, int flags, va_list arguments) {
-  mode_t mode = 0;
-  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) mode = static_cast<mode_t>(va_arg(arguments, int));
-  if ((flags & O_TMPFILE) == O_TMPFILE && wants("ROTCHAMP_SHIM_NO_TMPFILE", "1")) {
-    errno = EOPNOTSUPP;
-    return -1;
-  }
-  return next<int (*)(const char*, int, ...)>(symbol)(path, flags, mode);
+// Holds the calling thread at the n-th call of `call` when asked to (see above).
+void hold_at(const char* call, std::atomic<int>& calls) {
+  const int number = ++calls;
+  const char* hold = std::getenv("ROTCHAMP_SHIM_HOLD");
+  const char* file = std::getenv("ROTCHAMP_SHIM_HOLD_FILE");
+  if (hold == nullptr || file == nullptr) return;
+  const std::string wanted = hold;
+  const std::size_t colon = wanted.find(':');
+  if (colon == std::string::npos || wanted.compare(0, colon, call) != 0) return;
+  if (std::atoi(wanted.c_str() + colon + 1) != number) return;
+  int fd = real_open(file, O_WRONLY | O_CREAT | O_EXCL, 0644);
+  if (fd >= 0) close(fd);
+  const std::string go = std::string(file) + ".go";
+  for (int waited = 0; waited < 60000 && access(go.c_str(), F_OK) != 0; ++waited) usleep(1000);
+}
+
+std::atomic<int> writeback_calls{0}, fsync_calls{0}, link_calls{0};
+
+bool refuses_unnamed(int flags) {
+  if ((flags & O_TMPFILE) != O_TMPFILE || !wants("ROTCHAMP_SHIM_NO_TMPFILE", "1")) return false;
+  errno = EOPNOTSUPP;
+  return true;
+}
+
+mode_t mode_of(int flags, va_list arguments) {
+  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) return static_cast<mode_t>(va_arg(arguments, int));
+  return 0;
 }
 
 }  // namespace
@@ -57,38 +86,64 @@ extern "C" {
 int open(const char* path, int flags, ...) {
   va_list arguments;
   va_start(arguments, flags);
-  int fd = open_with("open", path, flags, arguments);
+  const mode_t mode = mode_of(flags, arguments);
   va_end(arguments);
-  return fd;
+  if (refuses_unnamed(flags)) return -1;
+  return real_open(path, flags, mode);
 }
 
 int open64(const char* path, int flags, ...) {
   va_list arguments;
   va_start(arguments, flags);
-  int fd = open_with("open64", path, flags, arguments);
+  const mode_t mode = mode_of(flags, arguments);
   va_end(arguments);
-  return fd;
+  if (refuses_unnamed(flags)) return -1;
+  return next<int (*)(const char*, int, ...)>("open64")(path, flags, mode);
+}
+
+int openat(int directory, const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = mode_of(flags, arguments);
+  va_end(arguments);
+  if (refuses_unnamed(flags)) return -1;
+  return next<int (*)(int, const char*, int, ...)>("openat")(directory, path, flags, mode);
+}
+
+int openat64(int directory, const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = mode_of(flags, arguments);
+  va_end(arguments);
+  if (refuses_unnamed(flags)) return -1;
+  return next<int (*)(int, const char*, int, ...)>("openat64")(directory, path, flags, mode);
+}
+
+int sync_file_range(int fd, off64_t offset, off64_t length, unsigned int flags) {
+  hold_at("writeback", writeback_calls);
+  return next<int (*)(int, off64_t, off64_t, unsigned int)>("sync_file_range")(fd, offset, length, flags);
 }
 
 int fsync(int fd) {
   record("fsync");
+  hold_at("fsync", fsync_calls);
   if (wants("ROTCHAMP_SHIM_FSYNC", "fail")) {
     errno = EIO;
     return -1;
   }
-  if (wants("ROTCHAMP_SHIM_FSYNC", "slow")) usleep(3000000);
   return next<int (*)(int)>("fsync")(fd);
 }
 
 int linkat(int from_directory, const char* from, int to_directory, const char* to, int flags) {
   record("link", to);
+  hold_at("link", link_calls);
   return next<int (*)(int, const char*, int, const char*, int)>("linkat")(from_directory, from, to_directory, to,
                                                                           flags);
 }
 
-int rename(const char* from, const char* to) {
+int renameat(int from_directory, const char* from, int to_directory, const char* to) {
   record("rename", from, to);
-  return next<int (*)(const char*, const char*)>("rename")(from, to);
+  return next<int (*)(int, const char*, int, const char*)>("renameat")(from_directory, from, to_directory, to);
 }
 
 }  // extern "C"

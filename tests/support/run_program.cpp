@@ -182,38 +182,48 @@ ProgramRun run_program(const ProgramLaunch& launch) {
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
 
+  int broken_pipe[2] = {-1, -1};
+  if (launch.output == ProgramLaunch::Output::BROKEN_PIPE) {
+    if (pipe(broken_pipe) != 0) throw std::runtime_error("pipe failed");
+    close(broken_pipe[0]);  // no reader, from the start
+  }
   pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
     // Only async-signal-safe calls from here to exec.
     int in = open(in_path.c_str(), O_RDONLY);
-    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int out = -1;
+    switch (launch.output) {
+      case ProgramLaunch::Output::CAPTURED: out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); break;
+      case ProgramLaunch::Output::FULL: out = open("/dev/full", O_WRONLY); break;
+      case ProgramLaunch::Output::BROKEN_PIPE: out = broken_pipe[1]; break;
+      case ProgramLaunch::Output::CLOSED: out = open("/dev/null", O_WRONLY); break;  // closed below
+    }
     int err = launch.combined ? out : open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
         chdir(launch.directory.c_str()) != 0) {
       _exit(126);
     }
-    // The program starts with the default action for every signal it may be sent.
-    signal(SIGINT, SIG_DFL);
-    signal(SIGTERM, SIG_DFL);
-    signal(SIGHUP, SIG_DFL);
+    if (launch.output == ProgramLaunch::Output::CLOSED) close(1);
+    // The program starts with the default action for every signal it may be
+    // sent, unless the case ignores one.
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) signal(s, s == launch.ignored_signal ? SIG_IGN : SIG_DFL);
     if (launch.file_size_limit > 0) {
-      // Writing past the limit then fails with EFBIG instead of a signal.
-      signal(SIGXFSZ, SIG_IGN);
       rlimit limit{static_cast<rlim_t>(launch.file_size_limit), static_cast<rlim_t>(launch.file_size_limit)};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
+  if (broken_pipe[1] >= 0) close(broken_pipe[1]);
   if (launch.signal_number != 0) {
-    // Polls standard output for the lines that mark the moment, then waits.
+    // Polls standard output for the lines that mark the moment, then for the file.
     for (int waited = 0; waited < 20000 && lines_in(out_path) < launch.signal_after_lines; ++waited) usleep(1000);
     if (!launch.signal_after_file.empty()) {
-      for (int waited = 0; waited < 20000 && !std::filesystem::exists(launch.signal_after_file); ++waited) usleep(1000);
+      for (int waited = 0; waited < 60000 && !std::filesystem::exists(launch.signal_after_file); ++waited) usleep(1000);
     }
-    usleep(static_cast<useconds_t>(launch.signal_delay_ms) * 1000);
     kill(child, launch.signal_number);
+    if (!launch.release_file.empty()) write_file(launch.release_file, "");
   }
   int wait_status = 0;
   if (waitpid(child, &wait_status, 0) != child) throw std::runtime_error("waitpid failed");

@@ -19,12 +19,18 @@ struct ProgramLaunch {
   bool combined = false;               // standard error into the same file as standard output
   std::vector<std::string> environment = {};  // "NAME=value" added to the program's environment (POSIX only)
   // POSIX only: once standard output holds signal_after_lines lines (and
-  // signal_after_file exists, when one is named), wait signal_delay_ms and
-  // send signal_number to the program.
+  // signal_after_file exists, when one is named), send signal_number to the
+  // program, then create release_file when one is named (the preloaded shim
+  // holds the run until it exists).
   int signal_number = 0;
   int signal_after_lines = 0;
   std::filesystem::path signal_after_file = {};
-  int signal_delay_ms = 0;
+  std::filesystem::path release_file = {};
+  int ignored_signal = 0;  // POSIX only: a signal the program starts with ignored, as under nohup
+  // POSIX only: where standard output goes instead of its capture file:
+  // CLOSED (no descriptor 1 at all), FULL (/dev/full) or BROKEN_PIPE (a pipe
+  // whose reader is gone).
+  enum class Output { CAPTURED, CLOSED, FULL, BROKEN_PIPE } output = Output::CAPTURED;
 };
 
 struct ProgramRun {
