@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/example_run.hpp"
@@ -27,6 +28,7 @@ using rotchamp_test::console;
 using rotchamp_test::host_path;
 using rotchamp_test::list_path_text;
 using rotchamp_test::long_path_form;
+using Output = rotchamp_test::ProgramLaunch::Output;
 
 namespace {
 
@@ -76,6 +78,7 @@ struct Case {
   std::vector<std::string> directories = {};  // made before the run
   std::map<std::string, std::string> existing = {};  // files present before the run
   long file_size_limit = 0;                   // bytes; the case is skipped where no limit can be set
+  Output output = Output::CAPTURED;           // where standard output goes; skipped on Windows unless captured
 };
 
 std::vector<Case> cases() {
@@ -366,9 +369,78 @@ std::vector<Case> cases() {
        "-> L'angle evalue est de : -1.455 Deg pour 754.72 sec.\n"
        "128.0 128.0 0.000\n128.0 128.0 -0.364\n128.0 128.0 -0.728\n128.0 128.0 -1.091\n",
        linear_notice("0.052"), 0, {}},
+      {"LinearNoticeIsReducedToLessThanAHalfTurn", {"-l", "45", "-a", "180", "-h", "80", "-i", "0.001", "-n", "1000",
+       "-x", "1", "-y", "1", "/S"}, "", golden("linear_error_beyond_a_turn_screen.txt"), linear_notice("98.236"), 0,
+       {}},
+      {"ZenithPassJustInsideTheThresholdIsNoticed", {"-l", "45", "-a", "180", "-h", "89.6", "-i", "1", "-n", "3", "-x",
+       "1", "-y", "1", "/S", "/E"}, "",
+       "-> L'angle horaire est de : -1523.341 Deg (-0.423 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.423 Deg par image\n"
+       "-> L'angle evalue est de : -1.269 Deg pour 3.00 sec.\n"
+       "-> L'angle exact est de : -1.269 Deg pour 3.00 sec.\n"
+       "1.0 1.0 0.000\n1.0 1.0 -0.423\n1.0 1.0 -0.846\n",
+       "Attention : l'objet passe a 0.40 Deg du zenith ; la rotation de champ y atteint 0.42 Deg par seconde\n", 0, {}},
+      {"ExponentBeyondEveryIntegerStillOverflows", with(EXAMPLE, {"-l", "1e9223372036854775808"}), "", "",
+       fault("Overflow"), 3, {}},
+
+      // Standard output that cannot be written: the run fails and says why;
+      // the list file is written all the same.
+      {"FullStandardOutputFailsTheScreenList", with(EXAMPLE, {"/S"}), "", "",
+       "Erreur d'ecriture sur la sortie standard : No space left on device\n", 1, {}, {}, {}, 0, Output::FULL},
+      {"ClosedStandardOutputFailsTheScreenList", with(EXAMPLE, {"/S"}), "", "",
+       "Erreur d'ecriture sur la sortie standard : Bad file descriptor\n", 1, {}, {}, {}, 0, Output::CLOSED},
+      {"BrokenPipeFailsTheScreenList", with(EXAMPLE, {"/S"}), "", "",
+       "Erreur d'ecriture sur la sortie standard : Broken pipe\n", 1, {}, {}, {}, 0, Output::BROKEN_PIPE},
+      {"FullStandardOutputStillWritesTheList", EXAMPLE, "", "",
+       "Erreur d'ecriture sur la sortie standard : No space left on device\n", 1, {{"rot.lst", typical_list}}, {},
+       {{"rot.lst", "old list\r\n"}}, 0, Output::FULL},
+      // The list file must not take the closed descriptor's number.
+      {"ClosedStandardOutputStillWritesTheList", EXAMPLE, "", "",
+       "Erreur d'ecriture sur la sortie standard : Bad file descriptor\n", 1, {{"rot.lst", typical_list}}, {}, {}, 0,
+       Output::CLOSED},
+      {"ScreenListPastTheFileSizeLimitFails", with(EXAMPLE, {"/S"}), "", (SUMMARY + screen_lines).substr(0, 1000),
+       "Erreur d'ecriture sur la sortie standard : File too large\n", 1, {}, {}, {}, 1000},
       {"NoInputAtAllNeverWaits", {"-l", "49.5"}, "", QUESTIONS.substr(QUESTIONS.find('\n') + 1),
        fault("Divide by 0"), 3, {}},
   };
+}
+
+// An object on the meridian, typed with either sign of its azimuth (0 only as
+// an answer, since 0 means missing on the command line), at a northern and a
+// southern site: the exact list and its summary line must not depend on the
+// sign. Both sites give the same angles, of opposite sign north and south.
+std::vector<Case> meridian_cases() {
+  auto run = [](const std::string& s) {  // s: the sign of the angles, "" or "-"
+    const std::string other = s.empty() ? "-" : "";
+    return "-> L'angle horaire est de : " + s + "10.893 Deg (" + s + "0.003 Deg par sec.)\n" +
+           "-> L'angle moyen est de : " + s + "0.303 Deg par image\n" +
+           "-> L'angle evalue est de : " + s + "0.908 Deg pour 300.00 sec.\n" +
+           "-> L'angle exact est de : " + s + "0.908 Deg pour 300.00 sec.\n" +
+           "1.0 1.0 0.000\n1.0 1.0 " + s + "0.303\n1.0 1.0 " + s + "0.605\n";
+  };
+  std::vector<Case> all;
+  for (const auto& [site, latitude] : {std::pair{"Northern", "44.5"}, std::pair{"Southern", "-44.5"}}) {
+    const std::vector<std::string> base = {"-l", latitude, "-h", "10", "-i", "0.01", "-n", "3", "-x", "1", "-y", "1",
+                                           "/E", "/S"};
+    const std::string south = "-";  // the sign of the angles at azimuth 180; at 0 they are positive
+    for (const auto& [name, azimuth, sign] : {std::tuple{"180", "180", south}, std::tuple{"Minus180", "-180", south},
+                                              std::tuple{"360", "360", std::string()},
+                                              std::tuple{"Minus360", "-360", std::string()}}) {
+      all.push_back({std::string(site) + "SiteAtAzimuth" + name + "GivesTheSameExactList",
+                     with(base, {"-a", azimuth}), "", run(sign), "", 0, {}});
+    }
+    for (const auto& [name, answer] : {std::pair{"Zero", "0\n"}, std::pair{"MinusZero", "-0\n"}}) {
+      all.push_back({std::string(site) + "SiteAtAnsweredAzimuth" + name + "GivesTheSameExactList", base, answer,
+                     "Azimuth de l'objet :\n" + run(""), "", 0, {}});
+    }
+  }
+  return all;
+}
+
+std::vector<Case> all_cases() {
+  std::vector<Case> all = cases();
+  for (Case& c : meridian_cases()) all.push_back(c);
+  return all;
 }
 
 // Test output names the case, not its bytes.
@@ -380,6 +452,9 @@ TEST_P(EndToEnd, Run) {
   const Case& c = GetParam();
   if (c.file_size_limit > 0 && !rotchamp_test::supports_file_size_limit()) {
     GTEST_SKIP() << "no file size limit can be set on this platform";
+  }
+  if (c.output != Output::CAPTURED && !rotchamp_test::supports_signals()) {
+    GTEST_SKIP() << "standard output is always a file here";
   }
   // A directory of its own, so that runs of several builds at once never meet.
   const fs::path root =
@@ -395,6 +470,7 @@ TEST_P(EndToEnd, Run) {
 
   ProgramLaunch launch{host_path(ROTCHAMP_PROGRAM), c.arguments, c.input, root / "work", root / "scratch",
                        c.file_size_limit};
+  launch.output = c.output;
   ProgramRun run = rotchamp_test::run_program(launch);
   const auto left = rotchamp_test::files_below(files / "work");
   std::error_code ignored;  // a leftover temporary directory fails no case
@@ -406,7 +482,7 @@ TEST_P(EndToEnd, Run) {
   EXPECT_EQ(left, c.files);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(cases()),
+INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(all_cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 }  // namespace

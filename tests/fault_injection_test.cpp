@@ -11,7 +11,10 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -198,6 +201,172 @@ std::vector<Interruption> interruptions() {
 
 INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, ::testing::ValuesIn(interruptions()),
                          [](const ::testing::TestParamInfo<Interruption>& info) { return info.param.name; });
+
+TEST(Interrupted, AnIgnoredHangupLetsTheListComplete) {
+#ifndef ROTCHAMP_IO_SHIM
+  GTEST_SKIP() << "no signals to send here";
+#else
+  for (bool unnamed : {true, false}) {
+    Scratch scratch(unnamed ? "nohup-unnamed" : "nohup-named");
+    rotchamp_test::write_file(scratch.work() / "rot.lst", OLD_LIST);
+    ProgramLaunch launch = held_launch(scratch, "writeback:5", unnamed, SIGHUP);
+    launch.ignored_signal = SIGHUP;  // as under nohup
+    const ProgramRun run = rotchamp_test::run_program(launch);
+
+    EXPECT_EQ(run.status, 0) << (unnamed ? "unnamed" : "named");
+    EXPECT_EQ(run.out, LONG_SUMMARY + CLOSING);
+    EXPECT_EQ(run.err, linear_notice("43.778"));
+    // The whole list, and nothing else: 16777216 lines of "1.02e+03 768 <angle>".
+    const auto left = left_in(scratch.work());
+    EXPECT_EQ(left.size(), 1u);
+    const std::string list = rotchamp_test::read_file(scratch.work() / "rot.lst");
+    std::size_t lines = 0;
+    for (char c : list) lines += c == '\n';
+    EXPECT_EQ(lines, 16777216u);
+    EXPECT_EQ(list.substr(list.rfind('\n', list.size() - 2) + 1), "1.02e+03 768 -2.6e+03\r\n");
+  }
+#endif
+}
+
+#ifndef _WIN32
+// Every file below a directory; its paths may be too long for the file
+// calls, so it is walked through descriptors.
+void add_files_at(int directory, const std::string& relative, std::map<std::string, std::string>& files) {
+  DIR* listing = fdopendir(dup(directory));
+  if (listing == nullptr) return;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string inner = relative.empty() ? name : relative + "/" + name;
+    const int opened = openat(directory, name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (opened < 0) continue;
+    struct stat status {};
+    fstat(opened, &status);
+    if (S_ISDIR(status.st_mode)) {
+      add_files_at(opened, inner, files);
+    } else {
+      std::string bytes;
+      char buffer[4096];
+      for (ssize_t n; (n = read(opened, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(n));
+      files[inner] = bytes;
+    }
+    close(opened);
+  }
+  closedir(listing);
+}
+
+// Removes everything below a directory, through descriptors.
+void remove_below(int directory) {
+  DIR* listing = fdopendir(dup(directory));
+  if (listing == nullptr) return;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (unlinkat(directory, name.c_str(), 0) == 0) continue;
+    const int inner = openat(directory, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (inner < 0) continue;
+    remove_below(inner);
+    close(inner);
+    unlinkat(directory, name.c_str(), AT_REMOVEDIR);
+  }
+  closedir(listing);
+}
+#endif
+
+TEST(LongPaths, TheListIsWrittenWhereverItsPathFits) {
+#ifndef ROTCHAMP_IO_SHIM
+  GTEST_SKIP() << "paths are counted differently here";
+#else
+  // A directory text that makes "<dir>/rot.lst" exactly PATH_MAX - 1 (4095)
+  // characters, the longest path the system takes: the temporary name beside
+  // rot.lst is longer still.
+  std::string directory;
+  while (directory.size() + 201 <= 4087) directory += std::string(200, 'd') + "/";
+  directory += std::string(4087 - directory.size(), 'e');
+  ASSERT_EQ((directory + "/rot.lst").size(), 4095u);
+  for (bool unnamed : {true, false}) {
+    Scratch scratch(unnamed ? "long-unnamed" : "long-named");
+    const int work = open(scratch.work().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int level = dup(work);
+    for (std::size_t start = 0; start < directory.size();) {
+      const std::size_t slash = directory.find('/', start);
+      const std::string part = directory.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+      mkdirat(level, part.c_str(), 0755);
+      const int inner = openat(level, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      close(level);
+      level = inner;
+      start = slash == std::string::npos ? directory.size() : slash + 1;
+    }
+    ASSERT_GE(level, 0);
+    close(level);
+    ProgramLaunch launch = scratch.launch(with(EXAMPLE, {"/P", directory}));
+    if (!unnamed) launch.environment = shim({"ROTCHAMP_SHIM_NO_TMPFILE=1"});
+    const ProgramRun run = rotchamp_test::run_program(launch);
+    std::map<std::string, std::string> left;
+    add_files_at(work, "", left);
+    remove_below(work);
+    close(work);
+
+    EXPECT_EQ(run.status, 0) << (unnamed ? "unnamed" : "named");
+    EXPECT_EQ(run.out, SUMMARY + CLOSING);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(left, (std::map<std::string, std::string>{{directory + "/rot.lst", golden("typical_rot.lst")}}));
+  }
+#endif
+}
+
+TEST(TakenName, TheNextTemporaryNameIsUsed) {
+#ifndef ROTCHAMP_IO_SHIM
+  GTEST_SKIP() << "no shell to take the name first here";
+#else
+  for (bool unnamed : {true, false}) {
+    Scratch scratch(unnamed ? "taken-unnamed" : "taken-named");
+    // The shell's process number is the program's: exec keeps it.
+    ProgramLaunch launch = scratch.launch(
+        with({"-c", "echo theirs > rot.lst.$$-0.tmp && exec \"$0\" \"$@\"", ROTCHAMP_PROGRAM}, EXAMPLE));
+    launch.program = "/bin/sh";
+    if (!unnamed) launch.environment = shim({"ROTCHAMP_SHIM_NO_TMPFILE=1"});
+    const ProgramRun run = rotchamp_test::run_program(launch);
+
+    EXPECT_EQ(run.status, 0) << (unnamed ? "unnamed" : "named");
+    EXPECT_EQ(run.out, SUMMARY + CLOSING);
+    EXPECT_EQ(run.err, "");
+    // The other file is left as it was.
+    auto left = rotchamp_test::files_below(scratch.work());
+    EXPECT_TRUE(left["rot.lst"] == golden("typical_rot.lst"));
+    left.erase("rot.lst");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left.begin()->first.rfind("rot.lst.", 0), 0u);
+    EXPECT_EQ(left.begin()->first.substr(left.begin()->first.size() - 6), "-0.tmp");
+    EXPECT_EQ(left.begin()->second, "theirs\n");
+  }
+#endif
+}
+
+TEST(FileSizeLimit, FailsTheWriteAndLeavesNothingBehind) {
+#ifndef ROTCHAMP_IO_SHIM
+  GTEST_SKIP() << "no file size limit can be set here";
+#else
+  // The limit's signal (SIGXFSZ) must not end the run: the write fails, as
+  // on a full disk.
+  for (bool unnamed : {true, false}) {
+    Scratch scratch(unnamed ? "limit-unnamed" : "limit-named");
+    rotchamp_test::write_file(scratch.work() / "rot.lst", OLD_LIST);
+    ProgramLaunch launch = scratch.launch(with(EXAMPLE, {"-n", "100000"}));
+    launch.file_size_limit = 256 * 1024;
+    if (!unnamed) launch.environment = shim({"ROTCHAMP_SHIM_NO_TMPFILE=1"});
+    const ProgramRun run = rotchamp_test::run_program(launch);
+
+    EXPECT_EQ(run.status, 1) << (unnamed ? "unnamed" : "named");
+    EXPECT_EQ(run.out,
+              "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
+              "-> L'angle moyen est de : -0.001 Deg par image\n"
+              "-> L'angle evalue est de : -94.002 Deg pour 20000.00 sec.\n");
+    EXPECT_EQ(run.err, "Erreur d'ecriture de rot.lst : File too large\n");
+    EXPECT_EQ(left_in(scratch.work()), (std::map<std::string, std::string>{{"rot.lst", OLD_LIST}}));
+  }
+#endif
+}
 
 #ifdef ROTCHAMP_IO_SHIM
 // The calls that put the list on disk and replace rot.lst, one per line.
