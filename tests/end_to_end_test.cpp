@@ -43,6 +43,9 @@ const std::string COUNTERCLOCKWISE_SUMMARY =
     "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
     "-> L'angle moyen est de : 0.001 Deg par image\n"
     "-> L'angle evalue est de : 0.329 Deg pour 70.00 sec.\n";
+// The exposure the example's field rotation allows at the corner of a
+// 256 x 256 image (0.0047 degree per second at 181 pixels).
+const std::string CORNER_LINE = "-> Pose max pour 1 pixel de rotation au coin : 66.692 sec. (rayon 181 pixels)\n";
 const std::string OFFSET_LINE = "-> Un Temps de 10.000000 sec. est ajoute a la sequence\n";
 const std::string NO_IMAGES =
     "Aucune image a lister : le nombre d'images et la cadence doivent etre positifs\n";
@@ -95,9 +98,10 @@ std::vector<Case> cases() {
        SUMMARY + "-> Un Temps de -10.000000 sec. est ajoute a la sequence\n" + CLOSING, "", 0,
        {{"rot.lst", golden("offset_rot.lst")}}},
       {"OpticsAddTheMaximumExposureLine", with(EXAMPLE, {"/FP", "1000", "9"}), "",
-       SUMMARY + "-> La pose maximum est de : 0.260 sec. par image\n" + CLOSING, "", 0, {{"rot.lst", typical_list}}},
-      {"OpticsWithoutPixelSizePrintNoExposure", with(EXAMPLE, {"/FP", "1000"}), "", SUMMARY + CLOSING, "", 0,
+       SUMMARY + "-> La pose maximum est de : 0.260 sec. par image\n" + CORNER_LINE + CLOSING, "", 0,
        {{"rot.lst", typical_list}}},
+      {"OpticsWithoutPixelSizePrintOnlyTheCornerExposure", with(EXAMPLE, {"/FP", "1000"}), "",
+       SUMMARY + CORNER_LINE + CLOSING, "", 0, {{"rot.lst", typical_list}}},
       {"ScreenFormWritesNoFile", with(EXAMPLE, {"/S"}), "", SUMMARY + screen_lines, "", 0, {}},
       {"ValueEqualToAnOptionNameIsBothValueAndOption", with(EXAMPLE, {"/P", "/S"}), "", SUMMARY + screen_lines, "",
        0, {}},
@@ -277,7 +281,7 @@ std::vector<Case> cases() {
        "-> L'angle evalue est de : -0.200 Deg pour 60.00 sec.\n"
        "-> L'angle exact est de : -0.241 Deg pour 60.00 sec.\n"
        "-> Un Temps de 3600.000000 sec. est ajoute a la sequence\n" + CLOSING,
-       "", 0, {{"rot.lst", list({"1.02e+03 768 -13.391", "1.02e+03 768 -13.472", "1.02e+03 768 -13.552"})}}},
+       "", 0, {{"rot.lst", list({"1024 768 -13.391", "1024 768 -13.472", "1024 768 -13.552"})}}},
       {"ExactListCounterclockwiseWithOffset",
        {"-l", "45", "-a", "150", "-h", "40", "-i", "0.05", "-n", "3", "-x", "1024", "-y", "768", "/O", "3600", "/T",
         "/E"},
@@ -287,7 +291,7 @@ std::vector<Case> cases() {
        "-> L'angle evalue est de : 0.200 Deg pour 60.00 sec.\n"
        "-> L'angle exact est de : 0.241 Deg pour 60.00 sec.\n"
        "-> Un Temps de 3600.000000 sec. est ajoute a la sequence\n" + CLOSING,
-       "", 0, {{"rot.lst", list({"1.02e+03 768 13.391", "1.02e+03 768 13.472", "1.02e+03 768 13.552"})}}},
+       "", 0, {{"rot.lst", list({"1024 768 13.391", "1024 768 13.472", "1024 768 13.552"})}}},
       {"ExactListCounterclockwiseInTheSouth",
        {"-l", "-31.3", "-a", "330", "-h", "40", "-i", "0.05", "-n", "3", "-x", "128", "-y", "128", "/T", "/E", "/S"},
        "",
@@ -322,15 +326,15 @@ std::vector<Case> cases() {
        "-> L'angle horaire est de : -3044.865 Deg (-0.846 Deg par sec.)\n"
        "-> L'angle moyen est de : -8.458 Deg par image\n"
        "-> L'angle evalue est de : -25.374 Deg pour 30.00 sec.\n"
-       "-> L'angle exact est de : -24.214 Deg pour 30.00 sec.\n" + CLOSING,
-       ZENITH_NOTICE, 0, {{"rot.lst", list({"128 128 0.000", "128 128 -8.441", "128 128 -16.610"})}}},
+       "-> L'angle exact est de : -24.213 Deg pour 30.00 sec.\n" + CLOSING,
+       ZENITH_NOTICE, 0, {{"rot.lst", list({"128 128 0.000", "128 128 -8.440", "128 128 -16.609"})}}},
       {"ZenithPassIsNoticedAfterTheScreenFallback", with(EXAMPLE, {"-l", "45", "-a", "178", "-h", "89.8", "-i", "0.1",
        "-n", "3", "/E", "/P", "nowhere"}), "",
        "-> L'angle horaire est de : -3044.865 Deg (-0.846 Deg par sec.)\n"
        "-> L'angle moyen est de : -8.458 Deg par image\n"
        "-> L'angle evalue est de : -25.374 Deg pour 30.00 sec.\n"
-       "-> L'angle exact est de : -24.214 Deg pour 30.00 sec.\n"
-       "128.0 128.0 0.000\n128.0 128.0 -8.441\n128.0 128.0 -16.610\n",
+       "-> L'angle exact est de : -24.213 Deg pour 30.00 sec.\n"
+       "128.0 128.0 0.000\n128.0 128.0 -8.440\n128.0 128.0 -16.609\n",
        "Impossible de creer " + list_path_text("nowhere") + " : No such file or directory. Liste affichee a l'ecran.\n" +
            ZENITH_NOTICE,
        1, {}},
@@ -339,7 +343,7 @@ std::vector<Case> cases() {
        "-> L'angle horaire est de : -3044.865 Deg (-0.846 Deg par sec.)\n"
        "-> L'angle moyen est de : -8.458 Deg par image\n"
        "-> L'angle evalue est de : -25.374 Deg pour 30.00 sec.\n" + CLOSING,
-       ZENITH_NOTICE + linear_notice("0.306"), 0, {{"rot.lst", list({"128 128 0", "128 128 -8.46", "128 128 -16.9"})}}},
+       ZENITH_NOTICE + linear_notice("0.307"), 0, {{"rot.lst", list({"128 128 0", "128 128 -8.46", "128 128 -16.9"})}}},
       {"PassFartherThanHalfADegreeIsNotNoticed", {"-l", "45", "-a", "103.3372", "-h", "87.2351", "-i", "0.1", "-n",
        "180", "-x", "128", "-y", "128", "/E", "/S"}, "",
        "-> L'angle horaire est de : -50.858 Deg (-0.014 Deg par sec.)\n"

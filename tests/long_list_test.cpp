@@ -84,7 +84,8 @@ TEST_P(LongLists, HoldEveryLineInOrder) {
   std::vector<std::string> lines = lines_of(bytes, c.screen ? rotchamp_test::CONSOLE_LINE_BREAK : "\r\n");
   if (c.screen) lines.erase(lines.begin(), lines.begin() + (c.exact ? 4 : 3));
   ASSERT_EQ(lines.size(), LINES);
-  const std::string centre = c.screen ? "1024.0 768.0 " : "1.02e+03 768 ";
+  // The exact file writes the centre exactly, the linear one in three digits.
+  const std::string centre = c.screen ? "1024.0 768.0 " : c.exact ? "1024 768 " : "1.02e+03 768 ";
   float linear = result.start_angle;
   for (std::uint32_t j = 0; j < LINES; ++j, linear += result.angle_per_image) {
     if (j % EVERY != 0 && j != LINES - 1) continue;

@@ -209,7 +209,7 @@ TEST(ScanArguments, AssignsSlotsInArgumentOrderAndNamesIgnoredArguments) {
       {{"-n", "10.5", "-l"}, "", {.image_count = 10.5f}},                        // last option reads ""
       {{"/P", "wks", "/P"}, "", {}},
       {{"-l", "49,5", "-i", "1/30", "extra"},                                    // in argument order
-       "Attention : \"1/30\" lu comme 1\n" + ignored("extra"), {.latitude = 49.5f, .images_per_second = 1}},
+       ignored("extra"), {.latitude = 49.5f, .images_per_second = 1.0f / 30}},
   };
   for (const ScanCase& c : cases) {
     std::string label;
@@ -231,7 +231,15 @@ TEST(SetParam, NamesAValueTextReadOnlyInPart) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const ValueTextCase cases[] = {
       {"12abc", 12, "Attention : \"12abc\" lu comme 12\n"},
-      {"1/30", 1, "Attention : \"1/30\" lu comme 1\n"},
+      // A fraction is a number; what follows it is not.
+      {"1/30", 0x1.111112p-5f, ""},
+      {"1,5/3", 0.5f, ""},
+      {"-3/-4e1", 0.075f, ""},
+      {"1/30x", 0x1.111112p-5f, "Attention : \"1/30x\" lu comme 0.033333335\n"},
+      {"3/2/1", 1.5f, "Attention : \"3/2/1\" lu comme 1.5\n"},
+      {"1/abc", 1, "Attention : \"1/abc\" lu comme 1\n"},
+      {"1 /30", 1, "Attention : \"1 /30\" lu comme 1\n"},
+      {"/30", 0, "Attention : \"/30\" lu comme 0\n"},
       {"quarante-neuf", 0, "Attention : \"quarante-neuf\" lu comme 0\n"},
       {"49,5", 49.5f, ""},
       {"1,5e3", 1500, ""},
@@ -277,6 +285,50 @@ TEST(SetParam, NamesNoTextOfAnOverflowADirectoryOrAFlag) {
   set_param(SLOT_COUNTERCLOCKWISE, "abc", "", params);
   set_param(SLOT_SCREEN_ONLY, "12abc", "", params);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(SetParam, AFractionWithAZeroDenominatorIsAFault) {
+  const struct {
+    const char* text;
+    int fault;
+  } cases[] = {{"1/0", FAULT_DIVIDE_BY_ZERO}, {"1/-0,0x", FAULT_DIVIDE_BY_ZERO}, {"0/0", FAULT_DOMAIN}};
+  for (const auto& c : cases) {
+    ObservationParams params;
+    try {
+      set_param(SLOT_IMAGES_PER_SECOND, c.text, "", params);
+      ADD_FAILURE() << c.text << ": no fault";
+    } catch (const ArithmeticFault& fault) {
+      EXPECT_EQ(fault.number, c.fault) << c.text;
+    }
+  }
+}
+
+// The image count is judged as typed: a store that changes the number of
+// lines is named, and the value as read is kept for the refusal of counts
+// beyond the largest.
+TEST(SetParam, NamesAnImageCountWhoseStoreChangesItsLines) {
+  const struct {
+    const char* text;
+    float stored;
+    double typed;
+    const char* warning;
+  } cases[] = {
+      {"16777216", 16777216, 16777216, ""},
+      {"8388608.5", 8388608, 8388608.5, "Attention : \"8388608.5\" lu comme 8388608\n"},
+      {"16777215.5", 16777216, 16777215.5, ""},  // 16777216 lines either way
+      {"16777216.5", 16777216, 16777216.5, ""},  // refused later, as too large
+      {"16777217", 16777216, 16777217, ""},
+      {"10.5", 10.5f, 10.5, ""},
+      {"1e-50", 0, 1e-50, "Attention : \"1e-50\" lu comme 0\n"},
+  };
+  for (const auto& c : cases) {
+    ObservationParams params;
+    testing::internal::CaptureStderr();
+    set_param(SLOT_IMAGE_COUNT, c.text, "", params);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warning) << c.text;
+    EXPECT_EQ(params.image_count, c.stored) << c.text;
+    EXPECT_EQ(params.typed.image_count, c.typed) << c.text;
+  }
 }
 
 TEST(Ranges, IncludeTheirEdgesAndNothingBeyond) {

@@ -125,8 +125,10 @@ TEST(ComputeRotation, TimeOffsetStartsAtTheRotationOfThatTime) {
   };
   const float per_second = compute_rotation(example()).rate_per_hour / 3600.0f;  // about -0.0047 degree
   const Case cases[] = {
-      {10, 0, 10 * per_second},  {-10, 0, 10 * per_second}, {10, 1, -10 * per_second},
-      {-10, 1, -10 * per_second}, {0, 0, 0},                  {std::nanf(""), 1, 0},
+      // A negative offset counts as negative: the sequence began before the
+      // position reading.
+      {10, 0, 10 * per_second},  {-10, 0, -10 * per_second}, {10, 1, -10 * per_second},
+      {-10, 1, 10 * per_second}, {0, 0, 0},                   {std::nanf(""), 1, 0},
   };
   for (const Case& c : cases) {
     ObservationParams params = example();

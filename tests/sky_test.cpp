@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,13 @@
 
 namespace rotchamp {
 namespace {
+
+// The record of a run whose values were typed exactly as stored.
+ObservationParams typed_as_stored(ObservationParams params) {
+  params.typed = {params.latitude,    params.azimuth,           params.altitude,
+                  params.time_offset, params.images_per_second, params.image_count};
+  return params;
+}
 
 // One row of tests/data/reference/exact_rotation_cases.csv (its README gives
 // the columns).
@@ -41,8 +49,10 @@ std::vector<ReferenceRow> reference_rows() {
     std::stringstream cells(line);
     for (std::string cell; std::getline(cells, cell, ',');) field.push_back(cell);
     if (field.size() != 12) continue;
-    // Every input rounded once to a 32-bit real, as the program stores it.
+    // Every input as the program keeps it: rounded once to a 32-bit real for
+    // the linear list, and as typed for the exact one.
     auto stored = [](const std::string& text) { return std::strtof(text.c_str(), nullptr); };
+    auto typed = [](const std::string& text) { return std::strtod(text.c_str(), nullptr); };
     ReferenceRow row;
     row.name = field[0];
     row.params.latitude = stored(field[1]);
@@ -51,6 +61,8 @@ std::vector<ReferenceRow> reference_rows() {
     row.params.images_per_second = stored(field[4]);
     row.params.image_count = stored(field[5]);
     row.params.time_offset = stored(field[6]);
+    row.params.typed = {typed(field[1]), typed(field[2]), typed(field[3]), typed(field[6]), typed(field[4]),
+                        typed(field[5])};
     row.params.counterclockwise = static_cast<short>(std::stoi(field[7]));
     row.image = static_cast<std::uint32_t>(std::stoul(field[8]));
     row.expected_angle = std::stod(field[9]);
@@ -110,8 +122,8 @@ TEST(ExactRotation, StartsAtTheLinearRate) {
   };
   for (const Position& p : positions) {
     for (short sense : {0, 1}) {
-      ObservationParams params{.latitude = p.latitude, .azimuth = p.azimuth, .altitude = p.altitude,
-                               .images_per_second = 1, .image_count = 10, .counterclockwise = sense};
+      ObservationParams params = typed_as_stored({.latitude = p.latitude, .azimuth = p.azimuth, .altitude = p.altitude,
+                                                  .images_per_second = 1, .image_count = 10, .counterclockwise = sense});
       const double per_second = compute_rotation(params).angle_per_image;  // degrees, one image a second
       const ExactRotation exact = prepare_exact_rotation(params);
       EXPECT_EQ(std::signbit(exact_angle_at(exact, 0)), false);
@@ -137,8 +149,8 @@ TEST(ExactRotation, IsContinuousThroughCulminations) {
       {45, 178, 89},  // close to the zenith
   };
   for (const Position& p : positions) {
-    ObservationParams params{.latitude = p.latitude, .azimuth = p.azimuth, .altitude = p.altitude,
-                             .images_per_second = 0.01f, .image_count = 100};
+    ObservationParams params = typed_as_stored({.latitude = p.latitude, .azimuth = p.azimuth, .altitude = p.altitude,
+                                                .images_per_second = 0.01f, .image_count = 100});
     const ExactRotation exact = prepare_exact_rotation(params);
     double previous = exact_angle_at(exact, image_seconds(exact, 0));
     for (std::uint32_t j = 1; j < 1000; ++j) {
@@ -150,11 +162,6 @@ TEST(ExactRotation, IsContinuousThroughCulminations) {
   }
 }
 
-}  // namespace
-}  // namespace rotchamp
-
-namespace rotchamp {
-namespace {
 
 // The walk the list uses gives every image the angle of exact_angle_at, in
 // slow sequences and fast ones, through culminations and a zenith pass.
@@ -169,9 +176,9 @@ TEST(ExactAngleWalk, GivesTheAngleOfEachImage) {
       {-31.3f, 330, 40, 2, 0, 0},         {45, 0, 70, 1e-5f, 0, 0},        {45, 179.999f, 89.999f, 25, 0, 0},
   };
   for (const Sequence& q : sequences) {
-    ObservationParams params{.latitude = q.latitude, .azimuth = q.azimuth, .altitude = q.altitude,
-                             .time_offset = q.time_offset, .images_per_second = q.images_per_second,
-                             .image_count = 3000, .counterclockwise = q.counterclockwise};
+    ObservationParams params = typed_as_stored({.latitude = q.latitude, .azimuth = q.azimuth, .altitude = q.altitude,
+                                                .time_offset = q.time_offset, .images_per_second = q.images_per_second,
+                                                .image_count = 3000, .counterclockwise = q.counterclockwise});
     const ExactRotation exact = prepare_exact_rotation(params);
     ExactAngleWalk walk = start_exact_walk(exact);
     double largest = 0;  // degrees
@@ -181,6 +188,46 @@ TEST(ExactAngleWalk, GivesTheAngleOfEachImage) {
       largest = std::max(largest, std::fabs(exact_walk_angle(walk) - expected));
     }
     EXPECT_LT(largest, 1e-9) << q.latitude << ' ' << q.azimuth << ' ' << q.altitude << ' ' << q.images_per_second;
+  }
+}
+
+}  // namespace
+}  // namespace rotchamp
+
+namespace rotchamp {
+namespace {
+
+// The fastest rate over a range of hour angles, against the numerical
+// derivative of the parallactic angle sampled across it: on the meridian, off
+// it, through culminations, below the pole, and for a declination beyond the
+// latitude, where the rate peaks between the ends.
+TEST(LargestRotationRate, IsTheFastestTurnOverTheRange) {
+  struct Range {
+    double latitude, declination, first, last;  // degrees
+  };
+  const Range ranges[] = {
+      {45, 20, -30, -10},  {45, 20, -30, 30},   {45, 44, -5, 5},     {-33.9, -10, 20, 80},
+      {60, 80, 100, 260},  {60, 80, -170, 170}, {70, 40, 150, 210},  {10, -60, -90, 90},
+      {45, 20, 300, 420},  {-45, -80, 0, 360},  {5, 85, -180, 180},  {50, 49.9, -1, 1},
+  };
+  for (const Range& r : ranges) {
+    const double to_radians = std::numbers::pi / 180;
+    SkyPosition p;
+    p.sin_latitude = std::sin(r.latitude * to_radians);
+    p.cos_latitude = std::cos(r.latitude * to_radians);
+    p.sin_declination = std::sin(r.declination * to_radians);
+    p.cos_declination = std::cos(r.declination * to_radians);
+    const double largest = largest_rotation_rate(p, r.first, r.last);
+    double sampled = 0;
+    const int samples = 20000;
+    for (int i = 0; i <= samples; ++i) {
+      const double h = r.first + (r.last - r.first) * i / samples;
+      const double step = 1e-4;  // degrees
+      const double change = std::remainder(parallactic_angle(p, h + step) - parallactic_angle(p, h - step), 360.0);
+      sampled = std::max(sampled, std::fabs(change) / (2 * step));
+    }
+    EXPECT_LE(sampled, largest * (1 + 1e-6)) << r.latitude << ' ' << r.declination << ' ' << r.first << ' ' << r.last;
+    EXPECT_GE(sampled, largest * (1 - 1e-3)) << r.latitude << ' ' << r.declination << ' ' << r.first << ' ' << r.last;
   }
 }
 

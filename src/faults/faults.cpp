@@ -35,6 +35,13 @@ int report_no_images() {
   return EXIT_REFUSED_COUNT;
 }
 
+int report_exact_list_without_sky() {
+  std::fflush(stdout);
+  std::fputs("La liste exacte demande une latitude et une hauteur entre -90 et 90\n", stderr);
+  std::fflush(stderr);
+  return EXIT_REFUSED_COUNT;
+}
+
 void report_list_on_screen(const char* path, const char* reason) {
   std::fflush(stdout);
   std::fprintf(stderr, "Impossible de creer %s : %s. Liste affichee a l'ecran.\n", path, reason);

@@ -8,7 +8,8 @@ namespace rotchamp {
 // Exit statuses of a run.
 inline constexpr int EXIT_COMPLETE = 0;          // complete run, or help or version shown
 inline constexpr int EXIT_WRITE_ERROR = 1;       // rot.lst, or standard output, could not be written
-inline constexpr int EXIT_REFUSED_COUNT = 2;     // image count or rate that gives no list
+inline constexpr int EXIT_REFUSED_COUNT = 2;     // input refused before anything is computed: an image count
+                                                 // or rate that gives no list, an exact list without a sky
 inline constexpr int EXIT_ARITHMETIC_FAULT = 3;  // trapped arithmetic fault
 inline constexpr int EXIT_USAGE = 255;           // started without arguments
 
@@ -56,6 +57,10 @@ int report_too_many_images();
 // Writes the refusal of a count or rate that gives no image at all (0,
 // negative or NaN) to standard error and returns its exit status.
 int report_no_images();
+
+// Writes the refusal of an exact list for a latitude or an altitude outside
+// -90..90 degrees to standard error and returns its exit status.
+int report_exact_list_without_sky();
 
 // Tells on standard error that rot.lst could not be created at path, for
 // the given reason, and that the list goes to the screen instead.

@@ -1,5 +1,6 @@
 #include "output/rotation_list.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "faults/faults.hpp"
+#include "faults/warnings.hpp"
 #include "output/list_sink.hpp"
 #include "output/standard_output.hpp"
 #include "output/three_decimals.hpp"
@@ -17,7 +19,9 @@
 
 namespace rotchamp {
 
-bool image_count_too_large(const ObservationParams& params) { return params.image_count > MAX_IMAGE_COUNT; }
+bool image_count_too_large(const ObservationParams& params) {
+  return params.image_count > MAX_IMAGE_COUNT || params.typed.image_count > MAX_IMAGE_COUNT;
+}
 
 bool nothing_to_list(const ObservationParams& params) {
   if (params.images_per_second == 0) return false;  // left to the computation: "Divide by 0"
@@ -206,8 +210,15 @@ struct ListFile {
 // last_linear_angle.
 int write_list_file(const ObservationParams& params, const RotationResult& result, const ExactRotation& exact,
                     const std::string& path, ListFile& list, float& last_linear_angle) {
+  // The exact list writes the centre exactly: the shortest text that reads
+  // back as the same 32-bit value (3124.5, not 3.12e+03).
   const std::string centre =
-      centre_text(params, [](char* out, float value) { return write_three_digits(out, value); });
+      params.exact ? centre_text(params,
+                                 [](char* out, float value) {
+                                   const std::string text = value_text(value);
+                                   return std::copy(text.begin(), text.end(), out);
+                                 })
+                   : centre_text(params, [](char* out, float value) { return write_three_digits(out, value); });
 
   ListSink sink;
   open_sink(sink, list.file.stream, &list.file);

@@ -10,11 +10,8 @@
 
 namespace rotchamp {
 
-// The largest image count the list can count: beyond 2^24 a 32-bit count
-// no longer grows by one.
-inline constexpr float MAX_IMAGE_COUNT = 16777216.0f;
-
-// True for an image count above MAX_IMAGE_COUNT (+INF included); the run
+// True for an image count above MAX_IMAGE_COUNT as typed (+INF included,
+// and 16777216.5, which the 32-bit store would make 16777216); the run
 // refuses such a count before computing anything.
 bool image_count_too_large(const ObservationParams& params);
 

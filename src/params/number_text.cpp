@@ -123,6 +123,14 @@ NumberReading read_number(std::string_view text) {
 
 long double convert_number(std::string_view text) { return read_number(text).value; }
 
+NumberReading read_value(std::string_view text) {
+  const NumberReading numerator = read_number(text);
+  if (numerator.length == 0 || numerator.length >= text.size() || text[numerator.length] != '/') return numerator;
+  const NumberReading denominator = read_number(text.substr(numerator.length + 1));
+  if (denominator.length == 0) return numerator;  // "1/abc": the 1, read in part
+  return {checked_divide(numerator.value, denominator.value), numerator.length + 1 + denominator.length};
+}
+
 bool is_read_in_part(std::string_view text, std::size_t length) {
   for (std::size_t i = length; i < text.size(); ++i) {
     if (!is_blank(text[i])) return true;

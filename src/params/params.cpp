@@ -15,13 +15,23 @@ bool latitude_in_range(float latitude) { return latitude >= -90 && latitude <= 9
 
 bool altitude_in_range(float altitude) { return altitude >= 0 && altitude <= 90; }
 
-// Converts and stores a value text; a text read only in part is named with
-// the value it gave, once that value is known to fit.
-static float convert_and_store(std::string_view text) {
-  const NumberReading reading = read_number(text);
+// Converts and stores a value text, and keeps the value as read in typed;
+// a text read only in part is named with the value it gave, once that value
+// is known to fit. So is an image count whose 32-bit store changes the number
+// of lines (one beyond the largest count is refused later instead).
+static float convert_and_store(std::string_view text, double& typed, bool is_count = false) {
+  const NumberReading reading = read_value(text);
   const float value = store_float(reading.value);
-  if (is_read_in_part(text, reading.length)) warn_read_in_part(text, value);
+  typed = static_cast<double>(reading.value);
+  const bool lines_changed =
+      is_count && typed <= MAX_IMAGE_COUNT && std::ceil(typed) != std::ceil(static_cast<double>(value));
+  if (is_read_in_part(text, reading.length) || lines_changed) warn_read_in_part(text, value);
   return value;
+}
+
+static float convert_and_store(std::string_view text) {
+  double unused;
+  return convert_and_store(text, unused);
 }
 
 // The slot of the option an argument names, or -1 for an argument that
@@ -44,19 +54,22 @@ static int value_count(std::string_view argument) {
 void set_param(int slot, std::string_view value_text, std::string_view next_text,
                ObservationParams& params) {
   switch (slot) {
-    case SLOT_LATITUDE: params.latitude = convert_and_store(value_text); break;
-    case SLOT_AZIMUTH: params.azimuth = convert_and_store(value_text); break;
-    case SLOT_ALTITUDE: params.altitude = convert_and_store(value_text); break;
-    case SLOT_IMAGES_PER_SECOND: params.images_per_second = convert_and_store(value_text); break;
-    case SLOT_IMAGE_COUNT: params.image_count = convert_and_store(value_text); break;
+    case SLOT_LATITUDE: params.latitude = convert_and_store(value_text, params.typed.latitude); break;
+    case SLOT_AZIMUTH: params.azimuth = convert_and_store(value_text, params.typed.azimuth); break;
+    case SLOT_ALTITUDE: params.altitude = convert_and_store(value_text, params.typed.altitude); break;
+    case SLOT_IMAGES_PER_SECOND:
+      params.images_per_second = convert_and_store(value_text, params.typed.images_per_second);
+      break;
+    case SLOT_IMAGE_COUNT: params.image_count = convert_and_store(value_text, params.typed.image_count, true); break;
     case SLOT_CENTER_X: params.center_x = convert_and_store(value_text); break;
     case SLOT_CENTER_Y: params.center_y = convert_and_store(value_text); break;
     case SLOT_WORK_DIR: params.work_dir.assign(value_text); break;
     case SLOT_COUNTERCLOCKWISE: params.counterclockwise = 1; break;
     case SLOT_SCREEN_ONLY: params.screen_only = 1; break;
     case SLOT_EXACT: params.exact = 1; break;
-    case SLOT_TIME_OFFSET: params.time_offset = convert_and_store(value_text); break;
+    case SLOT_TIME_OFFSET: params.time_offset = convert_and_store(value_text, params.typed.time_offset); break;
     case SLOT_FOCAL_AND_PIXEL:
+      params.optics = 1;
       params.focal_length = convert_and_store(value_text);
       params.pixel_size = convert_and_store(next_text);
       break;

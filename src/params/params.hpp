@@ -22,8 +22,25 @@ struct ObservationParams {
   short counterclockwise = 0;   // 1: rotation counted in the trigonometric sense
   short screen_only = 0;        // 1: list on the screen, no file
   short exact = 0;              // 1: exact list, each angle from the sky
+  short optics = 0;             // 1: /FP given, with one value or both
   std::string work_dir;         // directory that receives rot.lst
+
+  // The numbers as read, before the 32-bit store (the extended value carried
+  // in double). The exact list follows the sky from these; the linear list
+  // and the summary keep the 32-bit values above.
+  struct Typed {
+    double latitude = 0;           // degrees
+    double azimuth = 0;            // degrees
+    double altitude = 0;           // degrees
+    double time_offset = 0;        // seconds
+    double images_per_second = 0;  // images per second
+    double image_count = 0;        // images
+  } typed;
 };
+
+// The largest image count the list can count: beyond 2^24 a 32-bit count
+// no longer grows by one.
+inline constexpr float MAX_IMAGE_COUNT = 16777216.0f;
 
 // Slot numbers used by the options and the questions.
 enum ParamSlot : int {
@@ -50,10 +67,12 @@ inline constexpr const char* OPTION_TABLE[SLOT_COUNT] = {
 
 void init_params(ObservationParams& params);
 
-// Assigns one slot. Numeric slots convert value_text (see read_number);
-// /FP also converts next_text into pixel_size; flags ignore both texts.
-// Raises "Overflow" for a number beyond the 32-bit range. A number text read
-// only in part is stored as read and named on standard error.
+// Assigns one slot. Numeric slots convert value_text (see read_value) and
+// keep the value as read in typed; /FP also converts next_text into
+// pixel_size; flags ignore both texts. Raises "Overflow" for a number beyond
+// the 32-bit range. A number text read only in part is stored as read and
+// named on standard error, and so is an image count whose 32-bit store
+// changes its number of lines (8388608.5 is stored as 8388608).
 void set_param(int slot, std::string_view value_text, std::string_view next_text,
                ObservationParams& params);
 
@@ -75,6 +94,12 @@ NumberReading read_number(std::string_view text);
 
 // read_number(text).value.
 long double convert_number(std::string_view text);
+
+// A value text: a number as read_number reads it, or a fraction "a/b" of two
+// such numbers ("1/30" is one image every 30 seconds), read as a / b in
+// extended precision; a denominator of 0 is "Divide by 0" (0/0 "Domain").
+// The length covers the whole fraction.
+NumberReading read_value(std::string_view text);
 
 // True when text holds something besides white space after the length
 // characters the grammar read ("12abc", "1/30", "abc"); false for a text read

@@ -1,5 +1,6 @@
 #include "rotation/exact.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -20,12 +21,18 @@ bool in_sine_range(double hour_angle) { return std::isfinite(hour_angle) && std:
 }  // namespace
 
 ExactRotation prepare_exact_rotation(const ObservationParams& params) {
+  const ObservationParams::Typed& typed = params.typed;
   ExactRotation exact;
-  exact.position = sky_position(params.latitude, params.azimuth, params.altitude);
-  exact.first_seconds = is_missing(params.time_offset) ? 0.0 : std::fabs(static_cast<double>(params.time_offset));
-  exact.images_per_second = params.images_per_second;
+  exact.position = sky_position(typed.latitude, typed.azimuth, typed.altitude);
+  exact.first_seconds = is_missing(params.time_offset) ? 0.0 : typed.time_offset;
+  exact.images_per_second = typed.images_per_second;
   exact.sense = params.counterclockwise ? -1 : 1;
   return exact;
+}
+
+bool exact_list_has_a_sky(const ObservationParams& params) {
+  auto within = [](double degrees) { return degrees >= -90 && degrees <= 90; };
+  return within(params.typed.latitude) && within(params.typed.altitude);
 }
 
 double hour_angle_at(const ExactRotation& exact, double seconds) {
@@ -44,7 +51,7 @@ double exact_angle_at(const ExactRotation& exact, double seconds) {
 }
 
 double exact_sequence_angle(const ObservationParams& params, const ExactRotation& exact) {
-  const double duration = static_cast<double>(params.image_count) / exact.images_per_second;  // seconds
+  const double duration = params.typed.image_count / exact.images_per_second;  // seconds
   return exact_angle_at(exact, exact.first_seconds + duration) - exact_angle_at(exact, exact.first_seconds) + 0.0;
 }
 
@@ -74,6 +81,22 @@ ExactAngleWalk start_exact_walk(const ExactRotation& exact) {
   walk.across_factor = p.cos_latitude;
   anchor_exact_walk(walk);
   return walk;
+}
+
+double peak_exact_rate(const ExactRotation& exact, std::uint32_t lines) {
+  if (lines == 0) return 0;
+  const double first = hour_angle_at(exact, image_seconds(exact, 0));
+  const double last = hour_angle_at(exact, image_seconds(exact, lines - 1));
+  if (!in_sine_range(first) || !in_sine_range(last)) raise_arithmetic_fault(FAULT_DOMAIN);
+  return largest_rotation_rate(exact.position, std::min(first, last), std::max(first, last)) * EARTH_ROTATION_RATE;
+}
+
+CornerExposure corner_exposure(const ObservationParams& params, const ExactRotation& exact, std::uint32_t lines) {
+  CornerExposure corner;
+  corner.radius = std::hypot(static_cast<double>(params.center_x), static_cast<double>(params.center_y));
+  const double turn = corner.radius * to_radians(peak_exact_rate(exact, lines));  // pixels per second at the corner
+  corner.seconds = turn > 0 ? 1 / turn : HUGE_VAL;  // a field that does not turn allows any exposure
+  return corner;
 }
 
 ListNotices list_notices(const ObservationParams& params, const ExactRotation& exact, std::uint32_t lines,

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "params/params.hpp"
+#include "rotation/rotation.hpp"
 #include "sky/sky.hpp"
 
 namespace rotchamp {
@@ -15,14 +16,19 @@ namespace rotchamp {
 // What the exact angles of a run need, prepared once.
 struct ExactRotation {
   SkyPosition position;          // the object when the sequence starts (t = 0)
-  double first_seconds = 0;      // seconds, |time_offset|: the time of image 0
+  double first_seconds = 0;      // seconds, time_offset (signed): the time of image 0
   double images_per_second = 1;  // images per second
   double sense = 1;              // +1, or -1 with counterclockwise
 };
 
-// From the stored 32-bit latitude, azimuth, altitude, time offset (0 or NaN
-// counts as none), rate and sense.
+// From the latitude, azimuth, altitude, time offset and rate as typed (not
+// their 32-bit store; an offset whose store is 0 or NaN counts as none) and
+// the sense. A negative offset puts image 0 before the position reading.
 ExactRotation prepare_exact_rotation(const ObservationParams& params);
+
+// Whether the latitude and the altitude as typed lie in -90..90 degrees (the
+// edges included), where the exact list has a sky to follow.
+bool exact_list_has_a_sky(const ObservationParams& params);
 
 // Hour angle at a time of the sequence.
 //   Given:    exact    the prepared rotation
@@ -39,12 +45,12 @@ double hour_angle_at(const ExactRotation& exact, double seconds);
 //             the sine's range: "Domain".
 double exact_angle_at(const ExactRotation& exact, double seconds);
 
-// The exact rotation from the first image's time, |time_offset|, to
-// |time_offset| + image_count / images_per_second: degrees, in the list's
-// sense. May raise "Domain" as exact_angle_at.
+// The exact rotation from the first image's time, time_offset, to
+// time_offset + image_count / images_per_second (as typed): degrees, in the
+// list's sense. May raise "Domain" as exact_angle_at.
 double exact_sequence_angle(const ObservationParams& params, const ExactRotation& exact);
 
-// Time of image j (from 0): |time_offset| + j / images_per_second, seconds.
+// Time of image j (from 0): time_offset + j / images_per_second, seconds.
 double image_seconds(const ExactRotation& exact, std::uint32_t j);
 
 // The exact angles of images 0, 1, 2, ... in turn, as exact_angle_at gives
@@ -118,6 +124,16 @@ inline void advance_exact_walk(ExactAngleWalk& walk) {
   walk.along = next_along;
   walk.across = next_across;
 }
+
+// The largest exact rate of the field rotation between the first and the
+// last of `lines` images: degrees per second (+INF through the zenith), 0 for
+// no image. May raise "Domain" as exact_angle_at.
+double peak_exact_rate(const ExactRotation& exact, std::uint32_t lines);
+
+// The exposure that the field rotation allows, from the peak exact rate over
+// the sequence and the distance from the centre to the farthest corner:
+// hypot(x, y), the image being taken as twice its centre.
+CornerExposure corner_exposure(const ObservationParams& params, const ExactRotation& exact, std::uint32_t lines);
 
 // The notices due once a list of `lines` images is written.
 struct ListNotices {

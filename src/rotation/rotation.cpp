@@ -46,11 +46,11 @@ RotationResult compute_rotation(const ObservationParams& params) {
   // Rotation per image, degrees; images_per_second 0 is "Divide by 0" here.
   result.angle_per_image = store_float(checked_divide(per_second, params.images_per_second));
 
-  // Start angle, degrees: the rotation accumulated during the time offset.
-  // No offset (0 or NaN) adds nothing and the start stays +0.
+  // Start angle, degrees: the rotation accumulated during the time offset,
+  // signed: a negative offset starts the sequence before the position
+  // reading. No offset (0 or NaN) adds nothing and the start stays +0.
   if (!is_missing(params.time_offset)) {
-    long double offset_seconds = std::fabs(static_cast<long double>(params.time_offset));
-    result.start_angle = store_float(checked_multiply(offset_seconds, per_second));
+    result.start_angle = store_float(checked_multiply(params.time_offset, per_second));
   }
 
   // Counted in the other sense: the same values with the sign flipped, which
@@ -80,8 +80,7 @@ void print_line(const std::string& line) {
 
 }  // namespace
 
-void print_summary(const ObservationParams& params, const RotationResult& result,
-                   std::optional<double> exact_sequence_angle) {
+void print_summary(const ObservationParams& params, const RotationResult& result, const SummaryExtras& extras) {
   // Values are widened to 64-bit reals for printing, as printf receives them.
   double rate_per_second = static_cast<double>(checked_divide(result.rate_per_hour, SECONDS_PER_HOUR));
   print_line("-> L'angle horaire est de : " + fixed(result.rate_per_hour, 3) + " Deg (" + fixed(rate_per_second, 3) +
@@ -91,12 +90,18 @@ void print_summary(const ObservationParams& params, const RotationResult& result
   double sequence_seconds = static_cast<double>(checked_divide(params.image_count, params.images_per_second));
   print_line("-> L'angle evalue est de : " + fixed(sequence_angle, 3) + " Deg pour " + fixed(sequence_seconds, 2) +
              " sec.");
-  if (exact_sequence_angle) {
-    print_line("-> L'angle exact est de : " + fixed(*exact_sequence_angle, 3) + " Deg pour " +
+  if (extras.exact_sequence_angle) {
+    print_line("-> L'angle exact est de : " + fixed(*extras.exact_sequence_angle, 3) + " Deg pour " +
                fixed(sequence_seconds, 2) + " sec.");
   }
   if (!is_missing(result.max_exposure)) {
     print_line("-> La pose maximum est de : " + fixed(result.max_exposure, 3) + " sec. par image");
+  }
+  if (extras.corner) {
+    const std::string radius = " (rayon " + fixed(extras.corner->radius, 0) + " pixels)";
+    const std::string limit =
+        std::isinf(extras.corner->seconds) ? "illimitee" : fixed(extras.corner->seconds, 3) + " sec.";
+    print_line("-> Pose max pour 1 pixel de rotation au coin : " + limit + radius);
   }
   if (!is_missing(params.time_offset)) {
     print_line("-> Un Temps de " + fixed(params.time_offset, 6) + " sec. est ajoute a la sequence");

@@ -40,7 +40,7 @@ double cosine_of_degrees(float degrees);
 //             max_exposure    = (1 / cos alt) x EXPOSURE_FACTOR x (pixel / focal) / 1000,
 //                               only when focal_length and pixel_size are both non-zero
 //             angle_per_image = rate / 3600 / images_per_second (signed)
-//             start_angle     = |time_offset| x rate / 3600; +0 without offset
+//             start_angle     = time_offset x rate / 3600 (signed); +0 without offset
 //             with counterclockwise, angle_per_image and (given an offset)
 //             start_angle are negated: the other sense on the whole sky
 //   Notes:    intermediates are carried in long double and each field is stored
@@ -48,11 +48,24 @@ double cosine_of_degrees(float degrees);
 //             a field beyond the 32-bit range raises "Overflow". Prints nothing.
 RotationResult compute_rotation(const ObservationParams& params);
 
+// The longest exposure of one image during which the field turns by at most
+// one pixel at the corner of the image farthest from the centre.
+struct CornerExposure {
+  double seconds = 0;  // 1 / (radius x rate in radians per second); +INF when the field does not turn
+  double radius = 0;   // pixels, from the centre to the farthest corner
+};
+
+// What the summary shows beyond the linear figures.
+struct SummaryExtras {
+  std::optional<double> exact_sequence_angle;  // degrees, with the exact list
+  std::optional<CornerExposure> corner;        // with the optics
+};
+
 // Prints the summary report on standard output: rate, angle per image,
-// angle over the sequence, the exact angle over the sequence (when given,
-// degrees), maximum exposure (when computed) and the time-offset line (when
-// an offset is given).
-void print_summary(const ObservationParams& params, const RotationResult& result,
-                   std::optional<double> exact_sequence_angle);
+// angle over the sequence, the exact angle over the sequence (when given),
+// maximum exposure (when computed), the exposure that the field rotation
+// allows at the corner (when given) and the time-offset line (when an offset
+// is given).
+void print_summary(const ObservationParams& params, const RotationResult& result, const SummaryExtras& extras);
 
 }  // namespace rotchamp

@@ -77,12 +77,14 @@ int run_main(int argc, const char* const* argv) {
     ask_missing_params(params);
     if (image_count_too_large(params)) return report_too_many_images();
     if (nothing_to_list(params)) return report_no_images();
+    if (params.exact && !exact_list_has_a_sky(params)) return report_exact_list_without_sky();
     notice_ranges(params);
     const RotationResult result = compute_rotation(params);
     const ExactRotation exact = prepare_exact_rotation(params);
-    std::optional<double> exact_total;
-    if (params.exact) exact_total = exact_sequence_angle(params, exact);
-    print_summary(params, result, exact_total);
+    SummaryExtras extras;
+    if (params.exact) extras.exact_sequence_angle = exact_sequence_angle(params, exact);
+    if (params.optics) extras.corner = corner_exposure(params, exact, list_line_count(params));
+    print_summary(params, result, extras);
     // The summary is flushed on its own, so a failure names its own reason.
     const int summary_error = flush_standard_output();
     const ListOutcome outcome = emit_rotation_list(params, result, exact);

@@ -90,4 +90,28 @@ double smallest_zenith_distance(const SkyPosition& p, double first_hour_angle, d
   return std::min(zenith_distance(p, first_hour_angle), zenith_distance(p, last_hour_angle));
 }
 
+namespace {
+
+// |dq/dH| where cos H = c.
+double rotation_rate_at(const SkyPosition& p, double c) {
+  const double cos_z = p.sin_latitude * p.sin_declination + p.cos_latitude * p.cos_declination * c;
+  const double sin2_z = (1 - cos_z) * (1 + cos_z);  // accurate next to the zenith
+  const double numerator = p.cos_latitude * std::fabs(p.sin_latitude * p.cos_declination * c -
+                                                      p.cos_latitude * p.sin_declination);
+  if (!(sin2_z > 0)) return numerator > 0 ? HUGE_VAL : 0.0;  // at the zenith
+  return numerator / sin2_z;
+}
+
+}  // namespace
+
+double largest_rotation_rate(const SkyPosition& p, double first_hour_angle, double last_hour_angle) {
+  // The range of cos H over [first, last].
+  const double cos_first = std::cos(radians(first_hour_angle));
+  const double cos_last = std::cos(radians(last_hour_angle));
+  double c_low = std::min(cos_first, cos_last), c_high = std::max(cos_first, cos_last);
+  if (std::ceil(first_hour_angle / 360) * 360 <= last_hour_angle) c_high = 1;           // upper culmination
+  if (std::ceil((first_hour_angle - 180) / 360) * 360 + 180 <= last_hour_angle) c_low = -1;  // lower one
+  return std::max(rotation_rate_at(p, c_low), rotation_rate_at(p, c_high));
+}
+
 }  // namespace rotchamp

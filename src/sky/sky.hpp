@@ -65,4 +65,17 @@ double rotation_since(const SkyPosition& position, double hour_angle);
 //             cos z = sin phi sin dec + cos phi cos dec cos H.
 double smallest_zenith_distance(const SkyPosition& position, double first_hour_angle, double last_hour_angle);
 
+// The fastest the field turns while the hour angle goes from first_hour_angle
+// to last_hour_angle (degrees, first <= last).
+//   Returned: degrees of rotation per degree of hour angle, the largest
+//             |dq/dH| = cos phi |sin phi cos dec cos H - cos phi sin dec| / sin^2 z
+//             over the range; +INF for a pass through the zenith
+//   Notes:    the rate depends on H through c = cos H alone, and has no
+//             maximum between the ends of any range of c (where its
+//             derivative in c vanishes it passes a minimum), so the largest
+//             value lies at an end of the range the hour angles cover: 1 at
+//             an upper culmination, -1 at a lower one, otherwise cos H at the
+//             first or the last hour angle.
+double largest_rotation_rate(const SkyPosition& position, double first_hour_angle, double last_hour_angle);
+
 }  // namespace rotchamp
