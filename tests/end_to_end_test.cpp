@@ -404,6 +404,81 @@ std::vector<Case> cases() {
        Output::CLOSED},
       {"ScreenListPastTheFileSizeLimitFails", with(EXAMPLE, {"/S"}), "", (SUMMARY + screen_lines).substr(0, 1000),
        "Erreur d'ecriture sur la sortie standard : File too large\n", 1, {}, {}, {}, 1000},
+      // The exposure the field rotation allows at the corner: the rate is the
+      // fastest over the sequence, so a zenith pass counts.
+      {"CornerExposureDueEastWhereTheFieldHardlyTurns",
+       {"-l", "45", "-a", "90", "-h", "30", "-i", "0.1", "-n", "3", "-x", "1024", "-y", "768", "/FP", "1000", "9"}, "",
+       "-> L'angle horaire est de : 0.000 Deg (0.000 Deg par sec.)\n"
+       "-> L'angle moyen est de : 0.000 Deg par image\n"
+       "-> L'angle evalue est de : 0.000 Deg pour 30.00 sec.\n"
+       "-> La pose maximum est de : 0.143 sec. par image\n"
+       "-> Pose max pour 1 pixel de rotation au coin : 12712.335 sec. (rayon 1280 pixels)\n" + CLOSING,
+       "", 0, {{"rot.lst", list({"1.02e+03 768 0", "1.02e+03 768 6.12e-11", "1.02e+03 768 1.22e-10"})}}},
+      {"CornerExposureDueSouth",
+       {"-l", "45", "-a", "180", "-h", "30", "-i", "0.1", "-n", "3", "-x", "1024", "-y", "768", "/FP", "1000", "9"}, "",
+       "-> L'angle horaire est de : -12.280 Deg (-0.003 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.034 Deg par image\n"
+       "-> L'angle evalue est de : -0.102 Deg pour 30.00 sec.\n"
+       "-> La pose maximum est de : 0.143 sec. par image\n"
+       "-> Pose max pour 1 pixel de rotation au coin : 13.121 sec. (rayon 1280 pixels)\n" + CLOSING,
+       "", 0, {{"rot.lst", list({"1.02e+03 768 0", "1.02e+03 768 -0.0341", "1.02e+03 768 -0.0682"})}}},
+      {"CornerExposureOfAZenithPass",
+       {"-l", "45", "-a", "178", "-h", "89.8", "-i", "0.1", "-n", "3", "-x", "1024", "-y", "768", "/FP", "1000", "9"},
+       "",
+       "-> L'angle horaire est de : -3044.865 Deg (-0.846 Deg par sec.)\n"
+       "-> L'angle moyen est de : -8.458 Deg par image\n"
+       "-> L'angle evalue est de : -25.374 Deg pour 30.00 sec.\n"
+       "-> La pose maximum est de : 35.361 sec. par image\n"
+       "-> Pose max pour 1 pixel de rotation au coin : 0.053 sec. (rayon 1280 pixels)\n" + CLOSING,
+       ZENITH_NOTICE + linear_notice("0.307"), 0,
+       {{"rot.lst", list({"1.02e+03 768 0", "1.02e+03 768 -8.46", "1.02e+03 768 -16.9"})}}},
+
+      // The exact list: the values as typed, the centre exactly, and a sky
+      // to follow.
+      {"ExactListFollowsTheAltitudeAsTyped", {"-l", "45", "-a", "180", "-h", "89.99", "-i", "1", "-n", "1", "-x", "1",
+       "-y", "1", "/O", "20", "/S", "/E"}, "",
+       "-> L'angle horaire est de : -60919.770 Deg (-16.922 Deg par sec.)\n"
+       "-> L'angle moyen est de : -16.922 Deg par image\n"
+       "-> L'angle evalue est de : -16.922 Deg pour 1.00 sec.\n"
+       "-> L'angle exact est de : -0.448 Deg pour 1.00 sec.\n"
+       "-> Un Temps de 20.000000 sec. est ajoute a la sequence\n"
+       "1.0 1.0 -80.365\n",
+       "Attention : l'objet passe a 0.06 Deg du zenith ; la rotation de champ y atteint 2.82 Deg par seconde\n", 0, {}},
+      {"ExactListWithANegativeOffsetStartsBeforeThePositionReading",
+       {"-l", "45", "-a", "150", "-h", "40", "-i", "0.05", "-n", "3", "-x", "3124.5", "-y", "2088", "/O", "-3600",
+        "/E"}, "",
+       "-> L'angle horaire est de : -12.023 Deg (-0.003 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.067 Deg par image\n"
+       "-> L'angle evalue est de : -0.200 Deg pour 60.00 sec.\n"
+       "-> L'angle exact est de : -0.146 Deg pour 60.00 sec.\n"
+       "-> Un Temps de -3600.000000 sec. est ajoute a la sequence\n" + CLOSING,
+       "", 0, {{"rot.lst", list({"3124.5 2088 10.372", "3124.5 2088 10.324", "3124.5 2088 10.275"})}}},
+      {"ExactListWritesFractionalCentresExactly", {"-l", "45", "-a", "150", "-h", "5", "-i", "1/30", "-n", "2", "-x",
+       "127.5", "-y", "0,1", "/E"}, "",
+       "-> L'angle horaire est de : -9.245 Deg (-0.003 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.077 Deg par image\n"
+       "-> L'angle evalue est de : -0.154 Deg pour 60.00 sec.\n"
+       "-> L'angle exact est de : -0.154 Deg pour 60.00 sec.\n" + CLOSING,
+       "", 0, {{"rot.lst", list({"127.5 0.1 0.000", "127.5 0.1 -0.077"})}}},
+      {"ExactListBeyondTheLatitudeRangeIsRefused", with(EXAMPLE, {"-l", "95", "/E"}), "", "",
+       "La liste exacte demande une latitude et une hauteur entre -90 et 90\n", 2, {{"rot.lst", "old list\r\n"}}, {},
+       {{"rot.lst", "old list\r\n"}}},
+      {"ExactListBeyondTheAltitudeRangeIsRefused", with(EXAMPLE, {"-h", "-90.5", "/E", "/S"}), "", "",
+       "La liste exacte demande une latitude et une hauteur entre -90 et 90\n", 2, {}},
+      {"ExactListOfATypedAltitudeJustAboveTheZenithIsRefused", with(EXAMPLE, {"-h", "90.000001", "/E"}), "", "",
+       "La liste exacte demande une latitude et une hauteur entre -90 et 90\n", 2, {}},
+
+      // Fractions and counts as typed.
+      {"FractionIsOneImageEveryThirtySeconds", with(EXAMPLE, {"-i", "1/30", "-n", "3"}), "",
+       "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.141 Deg par image\n"
+       "-> L'angle evalue est de : -0.423 Deg pour 90.00 sec.\n" + CLOSING,
+       "", 0, {{"rot.lst", list({"128 128 0", "128 128 -0.141", "128 128 -0.282"})}}},
+      {"FractionOverZeroDividesByZero", with(EXAMPLE, {"-i", "1/0"}), "", "", fault("Divide by 0"), 3, {}},
+      {"CountJustAboveTheLargestIsRefused", with(EXAMPLE, {"-n", "16777216.5"}), "", "",
+       "Nombre total d'images trop grand (maximum 16777216)\n", 2, {}},
+      {"CountTheStoreWouldRoundDownIsRefused", with(EXAMPLE, {"-n", "16777217"}), "", "",
+       "Nombre total d'images trop grand (maximum 16777216)\n", 2, {}},
       {"NoInputAtAllNeverWaits", {"-l", "49.5"}, "", QUESTIONS.substr(QUESTIONS.find('\n') + 1),
        fault("Divide by 0"), 3, {}},
   };

@@ -108,3 +108,39 @@ INSTANTIATE_TEST_SUITE_P(Forms, LongLists,
                          [](const ::testing::TestParamInfo<LongList>& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+// The count edges, judged as typed: the largest count is listed whole, and a
+// count the 32-bit store rounds down is named with the count it gives.
+TEST(LongLists, CountsAtTheEdgesOfTheStore) {
+  const struct {
+    const char* count;
+    std::size_t lines;
+    std::string err;
+  } cases[] = {
+      {"16777216", 16777216, ""},
+      {"8388608.5", 8388608, "Attention : \"8388608.5\" lu comme 8388608\n"},
+  };
+  for (const auto& c : cases) {
+    const fs::path root = fs::temp_directory_path() / ("rotchamp-count-" + std::to_string(std::random_device{}()));
+    fs::create_directories(root / "work");
+    fs::create_directories(root / "scratch");
+    const rotchamp_test::ProgramRun run = rotchamp_test::run_program(
+        {rotchamp_test::host_path(ROTCHAMP_PROGRAM),
+         {"-l", "49.5", "-a", "145.21", "-h", "61.7", "-i", "30", "-n", c.count, "-x", "128", "-y", "128", "/E"},
+         "",
+         root / "work",
+         root / "scratch"});
+    const std::string list = rotchamp_test::read_file(root / "work" / "rot.lst");
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+    EXPECT_EQ(run.status, 0) << c.count;
+    EXPECT_EQ(run.err, rotchamp_test::console(c.err)) << c.count;
+    std::size_t lines = 0;
+    for (char ch : list) lines += ch == '\n';
+    EXPECT_EQ(lines, c.lines) << c.count;
+  }
+}
+
+}  // namespace
