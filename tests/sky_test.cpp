@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <numbers>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -180,7 +181,7 @@ TEST(ExactAngleWalk, GivesTheAngleOfEachImage) {
                                                 .time_offset = q.time_offset, .images_per_second = q.images_per_second,
                                                 .image_count = 3000, .counterclockwise = q.counterclockwise});
     const ExactRotation exact = prepare_exact_rotation(params);
-    ExactAngleWalk walk = start_exact_walk(exact);
+    ExactAngleWalk walk = start_exact_walk(exact, 3000);
     double largest = 0;  // degrees
     for (std::uint32_t j = 0; j < 3000; ++j, advance_exact_walk(walk)) {
       ASSERT_EQ(walk.image, j);
@@ -196,6 +197,30 @@ TEST(ExactAngleWalk, GivesTheAngleOfEachImage) {
 
 namespace rotchamp {
 namespace {
+
+// The same over many sequences drawn at random (the draw is fixed), from
+// planetary videos to one image a day, so every kind of block is taken:
+// long ones, halved ones and images computed one by one.
+TEST(ExactAngleWalk, GivesTheAngleOfEachImageOfRandomSequences) {
+  std::mt19937 draw(20261224);
+  std::uniform_real_distribution<float> latitude(-89, 89), azimuth(0, 360), altitude(1, 89.99f);
+  const float rates[] = {30, 1, 0.1f, 0.01f, 0.001f, 1e-5f};
+  double largest = 0;  // degrees
+  for (int sequence = 0; sequence < 300; ++sequence) {
+    ObservationParams params = typed_as_stored(
+        {.latitude = latitude(draw), .azimuth = azimuth(draw), .altitude = altitude(draw),
+         .images_per_second = rates[sequence % 6], .image_count = 2000, .counterclockwise = short(sequence % 2)});
+    const ExactRotation exact = prepare_exact_rotation(params);
+    ExactAngleWalk walk = start_exact_walk(exact, 2000);
+    for (std::uint32_t j = 0; j < 2000; ++j, advance_exact_walk(walk)) {
+      const double difference = std::fabs(exact_walk_angle(walk) - exact_angle_at(exact, image_seconds(exact, j)));
+      largest = std::max(largest, difference);
+      ASSERT_LT(difference, 1e-9) << params.latitude << ' ' << params.azimuth << ' ' << params.altitude << ' '
+                                  << params.images_per_second << " image " << j;
+    }
+  }
+  std::printf("largest difference: %.3g degree\n", largest);
+}
 
 // The fastest rate over a range of hour angles, against the numerical
 // derivative of the parallactic angle sampled across it: on the meridian, off

@@ -145,7 +145,7 @@ float produce_list(const ObservationParams& params, const RotationResult& result
   const std::uint32_t lines = list_line_count(params);
   if (params.exact) {
     if (lines == 0) return 0;
-    ExactAngles angles{start_exact_walk(exact)};
+    ExactAngles angles{start_exact_walk(exact, lines)};
     produce_lines<ExactAngles, ExactText>(lines, angles, centre, line_end, sink);
     return 0;
   }

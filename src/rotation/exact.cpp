@@ -55,31 +55,82 @@ double exact_sequence_angle(const ObservationParams& params, const ExactRotation
   return exact_angle_at(exact, exact.first_seconds + duration) - exact_angle_at(exact, exact.first_seconds) + 0.0;
 }
 
-void anchor_exact_walk(ExactAngleWalk& walk) {
-  const double hour_angle = hour_angle_at(*walk.exact, image_seconds(*walk.exact, walk.image));
+namespace {
+
+// The exact angle of an image, and the rate at which it changes there
+// (degrees per image): the derivative of -atan2(N, D) of the parallactic
+// angle, (N D' - N' D) / (N^2 + D^2) per degree of hour angle, in the list's
+// sense.
+void angle_and_rate(const ExactRotation& exact, std::uint32_t image, double& angle, double& rate) {
+  const double hour_angle = hour_angle_at(exact, image_seconds(exact, image));
   if (!in_sine_range(hour_angle)) raise_arithmetic_fault(FAULT_DOMAIN);
-  walk.rotation = rotation_since(walk.exact->position, hour_angle);
-  walk.sin_hour = std::sin(to_radians(hour_angle));
-  walk.cos_hour = std::cos(to_radians(hour_angle));
-  walk.until_anchor = WALK_ANCHOR_SPACING;
-  walk_direction(walk, walk.sin_hour, walk.cos_hour, walk.along, walk.across);
+  angle = exact.sense * rotation_since(exact.position, hour_angle) + 0.0;
+  const SkyPosition& p = exact.position;
+  const double sin_hour = std::sin(to_radians(hour_angle)), cos_hour = std::cos(to_radians(hour_angle));
+  const double n = p.cos_latitude * sin_hour;
+  const double d = p.sin_latitude * p.cos_declination - p.cos_latitude * p.sin_declination * cos_hour;
+  const double dn = p.cos_latitude * cos_hour;                         // dN/dH, per radian
+  const double dd = p.cos_latitude * p.sin_declination * sin_hour;     // dD/dH, per radian
+  const double per_hour_angle = (n * dd - dn * d) / (n * n + d * d);  // degrees per degree
+  rate = exact.sense * per_hour_angle * (EARTH_ROTATION_RATE / exact.images_per_second);
 }
 
-ExactAngleWalk start_exact_walk(const ExactRotation& exact) {
+double exact_image_angle(const ExactRotation& exact, std::uint32_t image) {
+  return exact_angle_at(exact, image_seconds(exact, image));
+}
+
+}  // namespace
+
+void plan_exact_block(ExactAngleWalk& walk) {
+  const ExactRotation& exact = *walk.exact;
+  const std::uint32_t start = walk.image;
+  double start_angle, start_rate;
+  if (walk.node == start) {  // the end of the block before
+    start_angle = walk.node_angle;
+    start_rate = walk.node_rate;
+  } else {
+    angle_and_rate(exact, start, start_angle, start_rate);
+  }
+  walk.angle = start_angle;
+  walk.k = 0;
+  std::uint32_t length = std::min(walk.next_length, walk.last - start);
+  for (; length >= WALK_SHORTEST_BLOCK; length /= 2) {
+    double end_angle, end_rate;
+    angle_and_rate(exact, start + length, end_angle, end_rate);
+    // The cubic in k that takes the angle and the rate at both ends.
+    const double b = length;
+    const double rise = (end_angle - start_angle) / b;  // degrees per image
+    const double c2 = (3 * rise - 2 * start_rate - end_rate) / b;
+    const double c3 = (start_rate + end_rate - 2 * rise) / (b * b);
+    const double middle = length / 2;
+    const double guess = ((c3 * middle + c2) * middle + start_rate) * middle + start_angle;
+    if (!(std::fabs(guess - exact_image_angle(exact, start + length / 2)) <= WALK_TOLERANCE)) continue;
+    walk.c0 = start_angle;
+    walk.c1 = start_rate;
+    walk.c2 = c2;
+    walk.c3 = c3;
+    walk.block_end = start + length;
+    walk.node = start + length;
+    walk.node_angle = end_angle;
+    walk.node_rate = end_rate;
+    walk.next_length = std::min(2 * length, WALK_LONGEST_BLOCK);
+    walk.direct_images = 0;
+    return;
+  }
+  // No block holds here: this image alone, afresh; a short block is tried
+  // again after a while.
+  walk.block_end = start + 1;
+  walk.next_length = ++walk.direct_images >= 16 ? WALK_SHORTEST_BLOCK : 1;
+  if (walk.next_length > 1) walk.direct_images = 0;
+}
+
+ExactAngleWalk start_exact_walk(const ExactRotation& exact, std::uint32_t lines) {
   ExactAngleWalk walk;
   walk.exact = &exact;
-  walk.sense = exact.sense;
-  const double step = EARTH_ROTATION_RATE / exact.images_per_second;  // degrees of hour angle per image
-  walk.steps_are_small = std::fabs(step) < 1;
-  if (walk.steps_are_small) {
-    walk.sin_step = std::sin(to_radians(step));
-    walk.cos_step = std::cos(to_radians(step));
-  }
-  const SkyPosition& p = exact.position;
-  walk.along_constant = p.sin_latitude * p.cos_declination;
-  walk.along_factor = p.cos_latitude * p.sin_declination;
-  walk.across_factor = p.cos_latitude;
-  anchor_exact_walk(walk);
+  walk.last = lines - 1;
+  walk.next_length = WALK_LONGEST_BLOCK;
+  walk.node = UINT32_MAX;  // none yet
+  plan_exact_block(walk);
   return walk;
 }
 

@@ -54,75 +54,51 @@ double exact_sequence_angle(const ObservationParams& params, const ExactRotation
 double image_seconds(const ExactRotation& exact, std::uint32_t j);
 
 // The exact angles of images 0, 1, 2, ... in turn, as exact_angle_at gives
-// them (to within 1e-12 degree), at a fraction of the cost: every 256th
-// image, and every image where the field turns fast, is computed afresh; in
-// between, the hour angle's sine and cosine advance by one rotation and the
-// parallactic angle by the small angle between its neighbouring directions.
+// them (to within WALK_TOLERANCE), at a fraction of the cost. The images are
+// taken in blocks of up to WALK_LONGEST_BLOCK: the angle and its rate are
+// computed at the block's ends, and the images in between take the cubic
+// that matches both (Hermite), once the angle computed afresh at the block's
+// middle confirms it. A block whose middle misses is halved; where no block
+// of WALK_SHORTEST_BLOCK images holds (the field turning fast next to the
+// zenith, images far apart), every image is computed afresh.
 struct ExactAngleWalk {
   const ExactRotation* exact = nullptr;
-  std::uint32_t image = 0;      // the image whose angle is ready
-  std::uint32_t until_anchor = 0;  // images until the next fresh computation
-  double sense = 1;             // +1, or -1 with counterclockwise
-  double rotation = 0;          // degrees, rotation_since at that image
-  double sin_hour = 0, cos_hour = 1;  // of its hour angle
-  double along = 1, across = 0;       // its parallactic direction (denominator, numerator of the atan2)
-  double sin_step = 0, cos_step = 1;  // of the hour angle from one image to the next
-  // The direction is (along_constant - along_factor cos H, across_factor sin H):
-  // sin phi cos dec, cos phi sin dec, cos phi.
-  double along_constant = 0, along_factor = 0, across_factor = 1;
-  bool steps_are_small = false;       // under a degree of hour angle per image
+  std::uint32_t image = 0;          // the image whose angle is ready
+  std::uint32_t last = 0;           // the last image of the list
+  double angle = 0;                 // degrees, of that image
+  std::uint32_t block_end = 0;      // the first image past the current block
+  double k = 0;                     // images since the block's start
+  double c0 = 0, c1 = 0, c2 = 0, c3 = 0;  // the block's cubic in k, degrees
+  std::uint32_t next_length = 0;    // images, of the next block to try
+  std::uint32_t direct_images = 0;  // images computed afresh since a block last held
+  std::uint32_t node = 0;           // the image of the last block end computed
+  double node_angle = 0, node_rate = 0;  // degrees and degrees per image there
 };
 
-inline constexpr std::uint32_t WALK_ANCHOR_SPACING = 256;  // images between fresh computations
-inline constexpr double WALK_SMALL_TURN = 0.001;           // radians, the largest change taken by the series
+inline constexpr std::uint32_t WALK_LONGEST_BLOCK = 256;  // images
+inline constexpr std::uint32_t WALK_SHORTEST_BLOCK = 4;   // images
+inline constexpr double WALK_TOLERANCE = 1e-10;           // degrees, at the block's middle
 
-ExactAngleWalk start_exact_walk(const ExactRotation& exact);
+// The walk over a list of `lines` images (at least 1), at image 0. May raise
+// "Domain" as exact_angle_at.
+ExactAngleWalk start_exact_walk(const ExactRotation& exact, std::uint32_t lines);
 
-// Computes walk.image afresh from its time. May raise "Domain".
-void anchor_exact_walk(ExactAngleWalk& walk);
-
-// The parallactic direction at an hour angle of the given sine and cosine.
-inline void walk_direction(const ExactAngleWalk& walk, double sin_hour, double cos_hour, double& along,
-                           double& across) {
-  along = walk.along_constant - walk.along_factor * cos_hour;
-  across = walk.across_factor * sin_hour;
-}
+// Plans the block that starts at walk.image. May raise "Domain".
+void plan_exact_block(ExactAngleWalk& walk);
 
 // The exact angle of walk.image, degrees (as exact_angle_at).
-inline double exact_walk_angle(const ExactAngleWalk& walk) { return walk.sense * walk.rotation + 0.0; }
+inline double exact_walk_angle(const ExactAngleWalk& walk) { return walk.angle; }
 
-// On to the next image. May raise "Domain" as exact_angle_at. Inline, so a
-// list's loop keeps the walk in registers.
+// On to the next image; past the last one it does nothing more. Inline, so
+// a list's loop keeps the walk in registers.
 inline void advance_exact_walk(ExactAngleWalk& walk) {
   ++walk.image;
-  if (!walk.steps_are_small || --walk.until_anchor == 0) {
-    anchor_exact_walk(walk);
+  if (walk.image < walk.block_end) {
+    walk.k += 1;
+    walk.angle = ((walk.c3 * walk.k + walk.c2) * walk.k + walk.c1) * walk.k + walk.c0;
     return;
   }
-  // The hour angle advances by one step: a rotation of its sine and cosine.
-  const double sin_hour = walk.sin_hour * walk.cos_step + walk.cos_hour * walk.sin_step;
-  const double cos_hour = walk.cos_hour * walk.cos_step - walk.sin_hour * walk.sin_step;
-  double next_along, next_across;
-  walk_direction(walk, sin_hour, cos_hour, next_along, next_across);
-  // The change of the parallactic angle is the angle between the two
-  // directions, atan(cross / dot); while it stays below WALK_SMALL_TURN its
-  // series to the fifth power is exact to the last bit (the next term is
-  // below 2^-60 of it). Otherwise (the field turns fast, close to the zenith,
-  // or the images are far apart) the image is computed afresh.
-  const double cross = walk.along * next_across - walk.across * next_along;
-  const double dot = walk.along * next_along + walk.across * next_across;
-  if (!(dot > 0) || !(std::fabs(cross) <= WALK_SMALL_TURN * dot)) {
-    anchor_exact_walk(walk);
-    return;
-  }
-  const double r = cross / dot;
-  const double r2 = r * r;
-  const double turn = r * (1 - r2 * (1.0 / 3 - r2 * (1.0 / 5)));  // radians
-  walk.rotation -= turn * (180 / std::numbers::pi);
-  walk.sin_hour = sin_hour;
-  walk.cos_hour = cos_hour;
-  walk.along = next_along;
-  walk.across = next_across;
+  if (walk.image <= walk.last) plan_exact_block(walk);
 }
 
 // The largest exact rate of the field rotation between the first and the
