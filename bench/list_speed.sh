@@ -4,7 +4,9 @@
 # reports the medians, the three ratios and the peak resident size:
 #   file form        against dd bs=1M conv=fsync of the same list (both end on disk);
 #   screen form (/S, standard output to a file) against cat of the same bytes;
-#   exact list (/E)  against the file form without it.
+#   exact list (/E)  against the file form without it, on the disk;
+#   exact screen list (/E /S) against the linear one, both to /dev/null, where
+#                    the disk hides nothing.
 #   usage: bench/list_speed.sh path/to/rotchamp [directory] [repeats]
 set -euo pipefail
 program=$(realpath "${1:?usage: $0 path/to/rotchamp [directory] [repeats]}")
@@ -29,7 +31,7 @@ note_peak() { (( $1 > peak )) && peak=$1; return 0; }
 "$program" "${arguments[@]}" /S > reference.txt 2>/dev/null
 sync
 
-file=() dd_copy=() screen=() cat_copy=() exact=()
+file=() dd_copy=() screen=() cat_copy=() exact=() null_linear=() null_exact=()
 for _ in $(seq "$repeats"); do
   rm -f rot.lst copy.lst; sync
   read -r seconds kilobytes < <(measure "$program" "${arguments[@]}"); file+=("$seconds"); note_peak "$kilobytes"
@@ -42,14 +44,18 @@ for _ in $(seq "$repeats"); do
   read -r seconds _ < <(measure sh -c 'cat reference.txt > copy.txt'); cat_copy+=("$seconds")
   rm -f rot.lst; sync
   read -r seconds kilobytes < <(measure "$program" "${arguments[@]}" /E); exact+=("$seconds"); note_peak "$kilobytes"
+  read -r seconds _ < <(measure "$program" "${arguments[@]}" /S); null_linear+=("$seconds")
+  read -r seconds _ < <(measure "$program" "${arguments[@]}" /E /S); null_exact+=("$seconds")
 done
 cmp -s screen.txt reference.txt || { echo "the screen form changed between runs" >&2; exit 1; }
 
 f=$(printf '%s\n' "${file[@]}" | median); d=$(printf '%s\n' "${dd_copy[@]}" | median)
 s=$(printf '%s\n' "${screen[@]}" | median); c=$(printf '%s\n' "${cat_copy[@]}" | median)
 e=$(printf '%s\n' "${exact[@]}" | median)
+nl=$(printf '%s\n' "${null_linear[@]}" | median); ne=$(printf '%s\n' "${null_exact[@]}" | median)
 echo "16777216 lines in $parent, median of $repeats interleaved runs"
 echo "file form:   $f s   dd conv=fsync: $d s   ratio $(ratio "$f" "$d")   ($(stat -c %s reference.lst) bytes)"
 echo "screen form: $s s   cat:           $c s   ratio $(ratio "$s" "$c")   ($(stat -c %s reference.txt) bytes)"
 echo "exact list:  $e s   file form:     $f s   ratio $(ratio "$e" "$f")"
+echo "exact to /dev/null: $ne s   linear to /dev/null: $nl s   ratio $(ratio "$ne" "$nl")"
 echo "peak resident: $peak KB"
