@@ -4,6 +4,7 @@
 
 #include "faults/faults.hpp"
 #include "faults/warnings.hpp"
+#include "params/sky_texts.hpp"
 
 namespace rotchamp {
 
@@ -43,11 +44,20 @@ static int option_slot(std::string_view argument) {
   return -1;
 }
 
-// How many value arguments follow an argument: 1 for the numeric options and
-// /P, 2 for /FP, 0 for the flags and for an argument that is no option.
-static int value_count(std::string_view argument) {
+// Whether the value of /C is a right ascension, which a declination follows,
+// rather than a body's name (or a text that is neither).
+static bool is_right_ascension(std::string_view text) {
+  double hours;
+  return !body_named(text) && read_right_ascension(text, hours) != CoordinateReading::NOT_A_COORDINATE;
+}
+
+// How many value arguments follow an argument, given the one after it: 1
+// for the numeric options, /P, /D, /L and /C with a name, 2 for /FP and /C
+// with coordinates, 0 for the flags and for an argument that is no option.
+static int value_count(std::string_view argument, std::string_view value) {
   const int slot = option_slot(argument);
   if (slot < 0 || slot == SLOT_COUNTERCLOCKWISE || slot == SLOT_SCREEN_ONLY || slot == SLOT_EXACT) return 0;
+  if (slot == SLOT_OBJECT) return is_right_ascension(value) ? 2 : 1;
   return slot == SLOT_FOCAL_AND_PIXEL ? 2 : 1;
 }
 
@@ -68,6 +78,19 @@ void set_param(int slot, std::string_view value_text, std::string_view next_text
     case SLOT_SCREEN_ONLY: params.screen_only = 1; break;
     case SLOT_EXACT: params.exact = 1; break;
     case SLOT_TIME_OFFSET: params.time_offset = convert_and_store(value_text, params.typed.time_offset); break;
+    case SLOT_OBJECT:
+      params.has_object = 1;
+      params.object_name.assign(value_text);
+      params.object_declination.assign(is_right_ascension(value_text) ? next_text : "");
+      break;
+    case SLOT_DATE:
+      params.has_date = 1;
+      params.date_text.assign(value_text);
+      break;
+    case SLOT_LONGITUDE:
+      params.has_longitude = 1;
+      params.longitude = convert_and_store(value_text, params.typed.longitude);
+      break;
     case SLOT_FOCAL_AND_PIXEL:
       params.optics = 1;
       params.focal_length = convert_and_store(value_text);
@@ -86,7 +109,8 @@ void scan_arguments(int argc, const char* const* argv, ObservationParams& params
       set_param(slot, argument(i + 1), argument(i + 2), params);
       continue;
     }
-    const bool is_value = (i >= 2 && value_count(argument(i - 1)) >= 1) || (i >= 3 && value_count(argument(i - 2)) == 2);
+    const bool is_value = (i >= 2 && value_count(argument(i - 1), argument(i)) >= 1) ||
+                          (i >= 3 && value_count(argument(i - 2), argument(i - 1)) == 2);
     if (!is_value) warn_ignored_argument(argument(i));
   }
 }

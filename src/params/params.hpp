@@ -25,6 +25,15 @@ struct ObservationParams {
   short optics = 0;             // 1: /FP given, with one value or both
   std::string work_dir;         // directory that receives rot.lst
 
+  // What is imaged, when and from which longitude: /C, /D and /L.
+  short has_object = 0;            // 1: /C given
+  std::string object_name;         // its value: a body's name, or a right ascension
+  std::string object_declination;  // the declination after a right ascension; empty for a body
+  short has_date = 0;              // 1: /D given
+  std::string date_text;           // its value, as typed
+  short has_longitude = 0;         // 1: /L given
+  float longitude = 0;             // degrees, east positive
+
   // The numbers as read, before the 32-bit store (the extended value carried
   // in double). The exact list follows the sky from these; the linear list
   // and the summary keep the 32-bit values above.
@@ -35,6 +44,7 @@ struct ObservationParams {
     double time_offset = 0;        // seconds
     double images_per_second = 0;  // images per second
     double image_count = 0;        // images
+    double longitude = 0;          // degrees
   } typed;
 };
 
@@ -57,19 +67,23 @@ enum ParamSlot : int {
   SLOT_TIME_OFFSET = 10,
   SLOT_FOCAL_AND_PIXEL = 11,
   SLOT_EXACT = 12,
-  SLOT_COUNT = 13,
+  SLOT_OBJECT = 13,
+  SLOT_DATE = 14,
+  SLOT_LONGITUDE = 15,
+  SLOT_COUNT = 16,
 };
 
 // Option names indexed by slot; matching is exact and case-sensitive.
 inline constexpr const char* OPTION_TABLE[SLOT_COUNT] = {
-    "-l", "-a", "-h", "-i", "-n", "-x", "-y", "/P", "/T", "/S", "/O", "/FP", "/E",
+    "-l", "-a", "-h", "-i", "-n", "-x", "-y", "/P", "/T", "/S", "/O", "/FP", "/E", "/C", "/D", "/L",
 };
 
 void init_params(ObservationParams& params);
 
 // Assigns one slot. Numeric slots convert value_text (see read_value) and
 // keep the value as read in typed; /FP also converts next_text into
-// pixel_size; flags ignore both texts. Raises "Overflow" for a number beyond
+// pixel_size; /C takes next_text as the declination when value_text is a
+// right ascension rather than a body's name; flags ignore both texts. Raises "Overflow" for a number beyond
 // the 32-bit range. A number text read only in part is stored as read and
 // named on standard error, and so is an image count whose 32-bit store
 // changes its number of lines (8388608.5 is stored as 8388608).
