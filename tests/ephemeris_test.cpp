@@ -5,17 +5,26 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <filesystem>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "ephemeris/ephemeris.hpp"
+#include "params/params.hpp"
 #include "params/sky_texts.hpp"
+#include "output/rotation_list.hpp"
+#include "rotation/exact.hpp"
+#include "run/named_object.hpp"
 #include "support/platform_expectations.hpp"
+#include "support/run_program.hpp"
 
 namespace rotchamp {
 namespace {
+
+namespace fs = std::filesystem;
 
 struct SkyRow {
   std::string name, object, utc_start;
@@ -75,6 +84,104 @@ TEST(ApparentPlace, AgreesWithTheReferenceToAThousandthOfADegree) {
     EXPECT_LE(std::fabs(place.declination - row.declination), 0.001) << row.name;
   }
   std::printf("largest position difference: %.6f degree\n", largest);
+}
+
+// The cases of the reference, each as the arguments of a run: the site, the
+// object, the date, one image a second up to the last time of the case.
+struct SkyCase {
+  std::string name;
+  std::vector<std::string> arguments;
+  std::vector<SkyRow> rows;
+};
+
+std::vector<SkyCase> sky_cases() {
+  std::vector<SkyCase> cases;
+  for (const SkyRow& row : sky_rows()) {
+    if (cases.empty() || cases.back().name != row.name) cases.push_back({row.name, {}, {}});
+    cases.back().rows.push_back(row);
+  }
+  for (SkyCase& c : cases) {
+    const SkyRow& first = c.rows.front();
+    std::vector<std::string> object;
+    std::stringstream words(first.object);
+    for (std::string word; words >> word;) object.push_back(word);
+    char latitude[32], longitude[32];
+    std::snprintf(latitude, sizeof latitude, "%g", first.latitude);
+    std::snprintf(longitude, sizeof longitude, "%g", first.longitude);
+    c.arguments = {"-l", latitude, "/L", longitude, "/C"};
+    c.arguments.insert(c.arguments.end(), object.begin(), object.end());
+    const auto lines = static_cast<long>(c.rows.back().seconds) + 1;
+    for (const std::string& a : {std::string("/D"), first.utc_start, std::string("-i"), std::string("1"),
+                                 std::string("-n"), std::to_string(lines), std::string("-x"), std::string("1"),
+                                 std::string("-y"), std::string("1")}) {
+      c.arguments.push_back(a);
+    }
+  }
+  return cases;
+}
+
+// The list's tolerance at a row: its printing, 0.001, and twice the spread
+// of the two computations of the reference.
+double tolerance(const SkyRow& row) { return 0.0005 + 0.001 + 2 * row.rotation_spread; }
+
+TEST(NamedObjectRotation, FollowsTheReferenceInProcess) {
+  const std::vector<SkyCase> cases = sky_cases();
+  ASSERT_EQ(cases.size(), 25u);
+  for (const SkyCase& c : cases) {
+    std::vector<const char*> argv{"rotchamp"};
+    for (const std::string& a : c.arguments) argv.push_back(a.c_str());
+    ObservationParams params;
+    init_params(params);
+    scan_arguments(static_cast<int>(argv.size()), argv.data(), params);
+    int status = 0;
+    std::optional<NamedObject> named = check_named_object(params, status);
+    ASSERT_TRUE(named) << c.name;
+    const ComputedPosition position = place_named_object(*named, params);
+    EXPECT_NEAR(position.azimuth, c.rows.front().azimuth, 0.001 / std::cos(c.rows.front().altitude * 0.0174533))
+        << c.name;
+    EXPECT_NEAR(position.altitude, c.rows.front().altitude, 0.001) << c.name;
+    ExactRotation exact = prepare_exact_rotation(params);
+    exact.track = track_named_object(*named, exact, list_line_count(params));
+    // Through the walk the list uses, image by image.
+    ExactAngleWalk walk = start_exact_walk(exact, list_line_count(params));
+    std::size_t next_row = 0;
+    for (std::uint32_t j = 0; j < list_line_count(params) && next_row < c.rows.size(); ++j, advance_exact_walk(walk)) {
+      const SkyRow& row = c.rows[next_row];
+      if (row.seconds != j) continue;
+      EXPECT_NEAR(exact_walk_angle(walk), row.rotation, tolerance(row) - 0.0005) << c.name << " at " << j << " s";
+      ++next_row;
+    }
+    EXPECT_EQ(next_row, c.rows.size()) << c.name;
+  }
+}
+
+TEST(NamedObjectRotation, FollowsTheReferenceEndToEnd) {
+  for (const SkyCase& c : sky_cases()) {
+    const fs::path root = fs::temp_directory_path() / ("rotchamp-sky-" + c.name + "-" +
+                                                       std::to_string(std::random_device{}()));
+    fs::create_directories(root / "work");
+    fs::create_directories(root / "scratch");
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back("/S");
+    const rotchamp_test::ProgramRun run = rotchamp_test::run_program(
+        {rotchamp_test::host_path(ROTCHAMP_PROGRAM), arguments, "", root / "work", root / "scratch"});
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+    ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
+    // The summary's lines begin with "->"; then one line per second.
+    std::vector<std::string> lines;
+    std::stringstream out(run.out);
+    for (std::string line; std::getline(out, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.rfind("->", 0) != 0) lines.push_back(line);
+    }
+    for (const SkyRow& row : c.rows) {
+      const auto j = static_cast<std::size_t>(row.seconds);
+      ASSERT_LT(j, lines.size()) << c.name;
+      const double angle = std::strtod(lines[j].c_str() + std::string("1.0 1.0 ").size(), nullptr);
+      EXPECT_NEAR(angle, row.rotation, tolerance(row)) << c.name << " at " << j << " s: " << lines[j];
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace rotchamp {
 
@@ -40,6 +41,36 @@ int report_exact_list_without_sky() {
   std::fputs("La liste exacte demande une latitude et une hauteur entre -90 et 90\n", stderr);
   std::fflush(stderr);
   return EXIT_REFUSED_COUNT;
+}
+
+namespace {
+
+// One refusal line on standard error, after what standard output holds.
+int refuse(std::string_view line) {
+  std::fflush(stdout);
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+  return EXIT_REFUSED_COUNT;
+}
+
+}  // namespace
+
+int report_object_needs_date_and_longitude() {
+  return refuse("L'objet /C demande /D (date et heure UTC) et /L (longitude du lieu)");
+}
+
+int report_unknown_object(std::string_view text) {
+  return refuse("Objet inconnu : \"" + std::string(text) +
+                "\" (soleil, lune, mercure, venus, mars, jupiter, saturne, uranus, neptune, ou AD DEC J2000)");
+}
+
+int report_coordinates_out_of_range(std::string_view text) {
+  return refuse("Coordonnees hors limites : \"" + std::string(text) + "\"");
+}
+
+int report_invalid_date(std::string_view text) {
+  return refuse("Date invalide : \"" + std::string(text) + "\" (attendu par exemple 2026-12-24T21:30:00, en UTC)");
 }
 
 void report_list_on_screen(const char* path, const char* reason) {

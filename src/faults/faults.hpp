@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <string_view>
 
 namespace rotchamp {
 
@@ -61,6 +62,14 @@ int report_no_images();
 // Writes the refusal of an exact list for a latitude or an altitude outside
 // -90..90 degrees to standard error and returns its exit status.
 int report_exact_list_without_sky();
+
+// The refusals of an object named with /C (each on standard error; each
+// returns the exit status of a refused run): /C without /D or /L, a name that
+// is no object, coordinates out of range, a date that is no UTC time.
+int report_object_needs_date_and_longitude();
+int report_unknown_object(std::string_view text);
+int report_coordinates_out_of_range(std::string_view text);
+int report_invalid_date(std::string_view text);
 
 // Tells on standard error that rot.lst could not be created at path, for
 // the given reason, and that the list goes to the screen instead.

@@ -54,4 +54,12 @@ void warn_linear_list_off(double error) {
 
 void warn_altitude_out_of_range(float altitude) { warn({"hauteur ", value_text(altitude), " hors de 0..90 degres"}); }
 
+void warn_position_ignored() { warn({"-a et -h ignores, position calculee pour l'objet /C"}); }
+
+void warn_date_and_longitude_unused() { warn({"/D et /L ne servent qu'avec /C"}); }
+
+void warn_beyond_leap_seconds(std::string_view utc_time) {
+  warn({"le ", utc_time, " UTC sort de la table des secondes intercalaires ; TT est pris avec le dernier ecart connu"});
+}
+
 }  // namespace rotchamp

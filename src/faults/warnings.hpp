@@ -32,4 +32,14 @@ void warn_near_zenith(double zenith_distance, double peak_rate);
 // de la rotation exacte ; /E donne la liste exacte (degrees, "%.3f")
 void warn_linear_list_off(double error);
 
+// Attention : -a et -h ignores, position calculee pour l'objet /C
+void warn_position_ignored();
+
+// Attention : /D et /L ne servent qu'avec /C
+void warn_date_and_longitude_unused();
+
+// Attention : le <time> UTC sort de la table des secondes intercalaires ; TT
+// est pris avec le dernier ecart connu
+void warn_beyond_leap_seconds(std::string_view utc_time);
+
 }  // namespace rotchamp

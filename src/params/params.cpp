@@ -65,8 +65,14 @@ void set_param(int slot, std::string_view value_text, std::string_view next_text
                ObservationParams& params) {
   switch (slot) {
     case SLOT_LATITUDE: params.latitude = convert_and_store(value_text, params.typed.latitude); break;
-    case SLOT_AZIMUTH: params.azimuth = convert_and_store(value_text, params.typed.azimuth); break;
-    case SLOT_ALTITUDE: params.altitude = convert_and_store(value_text, params.typed.altitude); break;
+    case SLOT_AZIMUTH:
+      params.position_given = 1;
+      params.azimuth = convert_and_store(value_text, params.typed.azimuth);
+      break;
+    case SLOT_ALTITUDE:
+      params.position_given = 1;
+      params.altitude = convert_and_store(value_text, params.typed.altitude);
+      break;
     case SLOT_IMAGES_PER_SECOND:
       params.images_per_second = convert_and_store(value_text, params.typed.images_per_second);
       break;

@@ -26,6 +26,7 @@ struct ObservationParams {
   std::string work_dir;         // directory that receives rot.lst
 
   // What is imaged, when and from which longitude: /C, /D and /L.
+  short position_given = 0;        // 1: -a or -h given (set_param of their slots)
   short has_object = 0;            // 1: /C given
   std::string object_name;         // its value: a body's name, or a right ascension
   std::string object_declination;  // the declination after a right ascension; empty for a body

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "faults/faults.hpp"
@@ -36,14 +37,42 @@ bool exact_list_has_a_sky(const ObservationParams& params) {
 }
 
 double hour_angle_at(const ExactRotation& exact, double seconds) {
+  if (exact.track) return track_place(*exact.track, seconds).hour_angle;
   return exact.position.hour_angle + EARTH_ROTATION_RATE * seconds;
 }
+
+namespace {
+
+// The parallactic angle along the track at a time, degrees, and its rate.
+double track_parallactic_at(const ExactRotation& exact, double seconds, double* rate = nullptr) {
+  double angle, change;
+  track_parallactic(*exact.track, track_place(*exact.track, seconds), angle, change);
+  if (rate != nullptr) *rate = change;
+  return angle;
+}
+
+// The rotation along the track from t = 0 to seconds, in steps short enough
+// that the parallactic angle never turns by half a turn between two.
+double track_rotation(const ExactRotation& exact, double seconds) {
+  if (!std::isfinite(seconds)) raise_arithmetic_fault(FAULT_DOMAIN);
+  const double steps = std::ceil(std::fabs(seconds) / TRACK_FOLLOWING_STEP);
+  double previous = track_parallactic_at(exact, 0), turned = 0;
+  for (double k = 1; k <= steps; ++k) {
+    const double q = track_parallactic_at(exact, seconds * (k / steps));
+    turned += std::remainder(q - previous, 360.0);
+    previous = q;
+  }
+  return -turned;
+}
+
+}  // namespace
 
 double image_seconds(const ExactRotation& exact, std::uint32_t j) {
   return exact.first_seconds + static_cast<double>(j) / exact.images_per_second;
 }
 
 double exact_angle_at(const ExactRotation& exact, double seconds) {
+  if (exact.track) return exact.sense * track_rotation(exact, seconds) + 0.0;
   const double hour_angle = hour_angle_at(exact, seconds);
   if (!in_sine_range(hour_angle)) raise_arithmetic_fault(FAULT_DOMAIN);
   // + 0.0 keeps the first angle +0 in the other sense too.
@@ -60,11 +89,27 @@ namespace {
 // The exact angle of an image, and the rate at which it changes there
 // (degrees per image): the derivative of -atan2(N, D) of the parallactic
 // angle, (N D' - N' D) / (N^2 + D^2) per degree of hour angle, in the list's
-// sense.
-void angle_and_rate(const ExactRotation& exact, std::uint32_t image, double& angle, double& rate) {
-  const double hour_angle = hour_angle_at(exact, image_seconds(exact, image));
+// sense. Along a track the angle is followed from a nearby image whose
+// angle and parallactic angle are known (reference), or from t = 0.
+struct Node {
+  double angle = 0, rate = 0, parallactic = 0;
+};
+
+Node node_at(const ExactRotation& exact, std::uint32_t image, const Node* reference) {
+  const double seconds = image_seconds(exact, image);
+  Node node;
+  if (exact.track) {
+    double change;
+    node.parallactic = track_parallactic_at(exact, seconds, &change);
+    node.angle = reference != nullptr
+                     ? reference->angle - exact.sense * std::remainder(node.parallactic - reference->parallactic, 360.0)
+                     : exact.sense * track_rotation(exact, seconds) + 0.0;
+    node.rate = -exact.sense * change / exact.images_per_second;
+    return node;
+  }
+  const double hour_angle = hour_angle_at(exact, seconds);
   if (!in_sine_range(hour_angle)) raise_arithmetic_fault(FAULT_DOMAIN);
-  angle = exact.sense * rotation_since(exact.position, hour_angle) + 0.0;
+  node.angle = exact.sense * rotation_since(exact.position, hour_angle) + 0.0;
   const SkyPosition& p = exact.position;
   const double sin_hour = std::sin(to_radians(hour_angle)), cos_hour = std::cos(to_radians(hour_angle));
   const double n = p.cos_latitude * sin_hour;
@@ -72,11 +117,8 @@ void angle_and_rate(const ExactRotation& exact, std::uint32_t image, double& ang
   const double dn = p.cos_latitude * cos_hour;                         // dN/dH, per radian
   const double dd = p.cos_latitude * p.sin_declination * sin_hour;     // dD/dH, per radian
   const double per_hour_angle = (n * dd - dn * d) / (n * n + d * d);  // degrees per degree
-  rate = exact.sense * per_hour_angle * (EARTH_ROTATION_RATE / exact.images_per_second);
-}
-
-double exact_image_angle(const ExactRotation& exact, std::uint32_t image) {
-  return exact_angle_at(exact, image_seconds(exact, image));
+  node.rate = exact.sense * per_hour_angle * (EARTH_ROTATION_RATE / exact.images_per_second);
+  return node;
 }
 
 }  // namespace
@@ -84,35 +126,30 @@ double exact_image_angle(const ExactRotation& exact, std::uint32_t image) {
 void plan_exact_block(ExactAngleWalk& walk) {
   const ExactRotation& exact = *walk.exact;
   const std::uint32_t start = walk.image;
-  double start_angle, start_rate;
-  if (walk.node == start) {  // the end of the block before
-    start_angle = walk.node_angle;
-    start_rate = walk.node_rate;
-  } else {
-    angle_and_rate(exact, start, start_angle, start_rate);
-  }
-  walk.angle = start_angle;
+  const Node known{walk.node_angle, walk.node_rate, walk.node_parallactic};
+  const Node first = walk.node == start ? known : node_at(exact, start, walk.node == UINT32_MAX ? nullptr : &known);
+  walk.angle = first.angle;
   walk.k = 0;
   std::uint32_t length = std::min(walk.next_length, walk.last - start);
   for (; length >= WALK_SHORTEST_BLOCK; length /= 2) {
-    double end_angle, end_rate;
-    angle_and_rate(exact, start + length, end_angle, end_rate);
+    const Node end = node_at(exact, start + length, &first);
     // The cubic in k that takes the angle and the rate at both ends.
     const double b = length;
-    const double rise = (end_angle - start_angle) / b;  // degrees per image
-    const double c2 = (3 * rise - 2 * start_rate - end_rate) / b;
-    const double c3 = (start_rate + end_rate - 2 * rise) / (b * b);
+    const double rise = (end.angle - first.angle) / b;  // degrees per image
+    const double c2 = (3 * rise - 2 * first.rate - end.rate) / b;
+    const double c3 = (first.rate + end.rate - 2 * rise) / (b * b);
     const double middle = length / 2;
-    const double guess = ((c3 * middle + c2) * middle + start_rate) * middle + start_angle;
-    if (!(std::fabs(guess - exact_image_angle(exact, start + length / 2)) <= WALK_TOLERANCE)) continue;
-    walk.c0 = start_angle;
-    walk.c1 = start_rate;
+    const double guess = ((c3 * middle + c2) * middle + first.rate) * middle + first.angle;
+    if (!(std::fabs(guess - node_at(exact, start + length / 2, &first).angle) <= WALK_TOLERANCE)) continue;
+    walk.c0 = first.angle;
+    walk.c1 = first.rate;
     walk.c2 = c2;
     walk.c3 = c3;
     walk.block_end = start + length;
     walk.node = start + length;
-    walk.node_angle = end_angle;
-    walk.node_rate = end_rate;
+    walk.node_angle = end.angle;
+    walk.node_rate = end.rate;
+    walk.node_parallactic = end.parallactic;
     walk.next_length = std::min(2 * length, WALK_LONGEST_BLOCK);
     walk.direct_images = 0;
     return;
@@ -120,6 +157,10 @@ void plan_exact_block(ExactAngleWalk& walk) {
   // No block holds here: this image alone, afresh; a short block is tried
   // again after a while.
   walk.block_end = start + 1;
+  walk.node = start;
+  walk.node_angle = first.angle;
+  walk.node_rate = first.rate;
+  walk.node_parallactic = first.parallactic;
   walk.next_length = ++walk.direct_images >= 16 ? WALK_SHORTEST_BLOCK : 1;
   if (walk.next_length > 1) walk.direct_images = 0;
 }
@@ -139,6 +180,10 @@ double peak_exact_rate(const ExactRotation& exact, std::uint32_t lines) {
   const double first = hour_angle_at(exact, image_seconds(exact, 0));
   const double last = hour_angle_at(exact, image_seconds(exact, lines - 1));
   if (!in_sine_range(first) || !in_sine_range(last)) raise_arithmetic_fault(FAULT_DOMAIN);
+  if (exact.track) {
+    const double a = image_seconds(exact, 0), b = image_seconds(exact, lines - 1);
+    return track_largest_rate(*exact.track, std::min(a, b), std::max(a, b));
+  }
   return largest_rotation_rate(exact.position, std::min(first, last), std::max(first, last)) * EARTH_ROTATION_RATE;
 }
 
@@ -160,7 +205,9 @@ ListNotices list_notices(const ObservationParams& params, const ExactRotation& e
   if (!in_sine_range(first_hour_angle) || !in_sine_range(last_hour_angle)) return notices;
 
   const SkyPosition& p = exact.position;
-  notices.zenith_distance = smallest_zenith_distance(p, first_hour_angle, last_hour_angle);
+  notices.zenith_distance =
+      exact.track ? track_smallest_zenith_distance(*exact.track, image_seconds(exact, 0), last_seconds)
+                  : smallest_zenith_distance(p, first_hour_angle, last_hour_angle);
   if (notices.zenith_distance < NEAR_ZENITH) {
     notices.near_zenith = true;
     // The rate cos phi cos A / cos h peaks where the object passes closest:

@@ -6,16 +6,20 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 
 #include "params/params.hpp"
 #include "rotation/rotation.hpp"
 #include "sky/sky.hpp"
+#include "sky/track.hpp"
 
 namespace rotchamp {
 
 // What the exact angles of a run need, prepared once.
 struct ExactRotation {
-  SkyPosition position;          // the object when the sequence starts (t = 0)
+  SkyPosition position;          // the object at the position reading (t = 0)
+  std::optional<SkyTrack> track;  // a named object's apparent place over the sequence, which the
+                                  // angles then follow instead of a fixed position
   double first_seconds = 0;      // seconds, time_offset (signed): the time of image 0
   double images_per_second = 1;  // images per second
   double sense = 1;              // +1, or -1 with counterclockwise
@@ -33,14 +37,17 @@ bool exact_list_has_a_sky(const ObservationParams& params);
 // Hour angle at a time of the sequence.
 //   Given:    exact    the prepared rotation
 //             seconds  time since the start of the sequence (t = 0)
-//   Returned: degrees, position.hour_angle + EARTH_ROTATION_RATE x seconds
+//   Returned: degrees, position.hour_angle + EARTH_ROTATION_RATE x seconds,
+//             or the track's hour angle
 double hour_angle_at(const ExactRotation& exact, double seconds);
 
 // Exact rotation of the image taken at a time.
 //   Given:    exact    the prepared rotation
 //             seconds  time since the start of the sequence
 //   Returned: degrees, sense x rotation_since(position, hour_angle_at(seconds)),
-//             +0 at t = 0 in either sense, continuous
+//             +0 at t = 0 in either sense, continuous; along a track, sense x
+//             (q(0) - q(t)) followed continuously in steps of at most
+//             TRACK_FOLLOWING_STEP
 //   Notes:    an hour angle that is not finite or beyond 2^53 radians is out of
 //             the sine's range: "Domain".
 double exact_angle_at(const ExactRotation& exact, double seconds);
@@ -71,9 +78,12 @@ struct ExactAngleWalk {
   double c0 = 0, c1 = 0, c2 = 0, c3 = 0;  // the block's cubic in k, degrees
   std::uint32_t next_length = 0;    // images, of the next block to try
   std::uint32_t direct_images = 0;  // images computed afresh since a block last held
-  std::uint32_t node = 0;           // the image of the last block end computed
+  std::uint32_t node = 0;           // the image of the last angle computed afresh
   double node_angle = 0, node_rate = 0;  // degrees and degrees per image there
+  double node_parallactic = 0;      // degrees, the parallactic angle there (along a track)
 };
+
+inline constexpr double TRACK_FOLLOWING_STEP = 60;  // seconds
 
 inline constexpr std::uint32_t WALK_LONGEST_BLOCK = 256;  // images
 inline constexpr std::uint32_t WALK_SHORTEST_BLOCK = 4;   // images

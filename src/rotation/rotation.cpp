@@ -81,6 +81,10 @@ void print_line(const std::string& line) {
 }  // namespace
 
 void print_summary(const ObservationParams& params, const RotationResult& result, const SummaryExtras& extras) {
+  if (extras.position) {
+    print_line("-> Position calculee : azimuth " + fixed(extras.position->azimuth, 3) + " Deg, hauteur " +
+               fixed(extras.position->altitude, 3) + " Deg le " + extras.position->utc + " UTC");
+  }
   // Values are widened to 64-bit reals for printing, as printf receives them.
   double rate_per_second = static_cast<double>(checked_divide(result.rate_per_hour, SECONDS_PER_HOUR));
   print_line("-> L'angle horaire est de : " + fixed(result.rate_per_hour, 3) + " Deg (" + fixed(rate_per_second, 3) +

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "params/params.hpp"
 
@@ -55,8 +56,16 @@ struct CornerExposure {
   double radius = 0;   // pixels, from the centre to the farthest corner
 };
 
+// The position computed for a named object, shown first.
+struct ComputedPosition {
+  double azimuth = 0;   // degrees
+  double altitude = 0;  // degrees
+  std::string utc;      // "2026-12-24 21:30:00"
+};
+
 // What the summary shows beyond the linear figures.
 struct SummaryExtras {
+  std::optional<ComputedPosition> position;    // with /C
   std::optional<double> exact_sequence_angle;  // degrees, with the exact list
   std::optional<CornerExposure> corner;        // with the optics
 };

@@ -13,6 +13,7 @@
 #include "platform/platform.hpp"
 #include "rotation/exact.hpp"
 #include "rotation/rotation.hpp"
+#include "run/named_object.hpp"
 #include "usage/usage.hpp"
 
 namespace rotchamp {
@@ -74,16 +75,24 @@ int run_main(int argc, const char* const* argv) {
   }
   try {
     scan_arguments(argc, argv, params);
+    int refused = EXIT_COMPLETE;
+    std::optional<NamedObject> named = check_named_object(params, refused);
+    if (refused != EXIT_COMPLETE) return refused;
     ask_missing_params(params);
+    SummaryExtras extras;
+    if (named) {
+      named->site.latitude = params.typed.latitude;
+      extras.position = place_named_object(*named, params);
+    }
     if (image_count_too_large(params)) return report_too_many_images();
     if (nothing_to_list(params)) return report_no_images();
     if (params.exact && !exact_list_has_a_sky(params)) return report_exact_list_without_sky();
     notice_ranges(params);
     const RotationResult result = compute_rotation(params);
-    const ExactRotation exact = prepare_exact_rotation(params);
-    SummaryExtras extras;
+    ExactRotation exact = prepare_exact_rotation(params);
+    if (named) exact.track = track_named_object(*named, exact, list_line_count(params));
     if (params.exact) extras.exact_sequence_angle = exact_sequence_angle(params, exact);
-    if (params.optics) extras.corner = corner_exposure(params, exact, list_line_count(params));
+    if (params.optics || named) extras.corner = corner_exposure(params, exact, list_line_count(params));
     print_summary(params, result, extras);
     // The summary is flushed on its own, so a failure names its own reason.
     const int summary_error = flush_standard_output();
