@@ -479,6 +479,59 @@ std::vector<Case> cases() {
        "Nombre total d'images trop grand (maximum 16777216)\n", 2, {}},
       {"CountTheStoreWouldRoundDownIsRefused", with(EXAMPLE, {"-n", "16777217"}), "", "",
        "Nombre total d'images trop grand (maximum 16777216)\n", 2, {}},
+      // An object named with /C: refusals that leave every file as it was,
+      // and the notices.
+      {"NamedObjectNeedsDateAndLongitude", {"-l", "48.85", "/C", "jupiter", "/D", "2026-12-24T21:30:00", "-i", "1",
+       "-n", "2", "-x", "1", "-y", "1"}, "", "",
+       "L'objet /C demande /D (date et heure UTC) et /L (longitude du lieu)\n", 2, {{"rot.lst", "old list\r\n"}}, {},
+       {{"rot.lst", "old list\r\n"}}},
+      {"UnknownObjectIsRefused", {"-l", "48.85", "/L", "2.35", "/C", "pluton", "/D", "2026-12-24T21:30:00", "-i", "1",
+       "-n", "2", "-x", "1", "-y", "1"}, "", "",
+       "Objet inconnu : \"pluton\" (soleil, lune, mercure, venus, mars, jupiter, saturne, uranus, neptune, ou AD DEC "
+       "J2000)\n", 2, {{"rot.lst", "old list\r\n"}}, {}, {{"rot.lst", "old list\r\n"}}},
+      {"CoordinatesOutOfRangeAreRefused", {"-l", "48.85", "/L", "2.35", "/C", "5:34:31.9", "+92:00", "/D",
+       "2026-12-24T21:30:00", "-i", "1", "-n", "2", "-x", "1", "-y", "1"}, "", "",
+       "Coordonnees hors limites : \"5:34:31.9 +92:00\"\n", 2, {{"rot.lst", "old list\r\n"}}, {},
+       {{"rot.lst", "old list\r\n"}}},
+      {"DayThatDoesNotExistIsRefused", {"-l", "48.85", "/L", "2.35", "/C", "lune", "/D", "2026-02-30T21:30:00", "-i",
+       "1", "-n", "2", "-x", "1", "-y", "1"}, "", "",
+       "Date invalide : \"2026-02-30T21:30:00\" (attendu par exemple 2026-12-24T21:30:00, en UTC)\n", 2,
+       {{"rot.lst", "old list\r\n"}}, {}, {{"rot.lst", "old list\r\n"}}},
+      {"TimeThatDoesNotExistIsRefused", {"-l", "48.85", "/L", "2.35", "/C", "lune", "/D", "2026-12-24 24:61", "-i",
+       "1", "-n", "2", "-x", "1", "-y", "1", "/S"}, "", "",
+       "Date invalide : \"2026-12-24 24:61\" (attendu par exemple 2026-12-24T21:30:00, en UTC)\n", 2, {}},
+      {"DateAndLongitudeWithoutAnObjectAreIgnored", {"-l", "48.85", "/D", "2026-12-24T21:30:00", "/L", "2.35", "-a",
+       "100", "-h", "20", "-i", "1", "-n", "2", "-x", "1", "-y", "1", "/S"}, "",
+       "-> L'angle horaire est de : -1.829 Deg (-0.001 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.001 Deg par image\n"
+       "-> L'angle evalue est de : -0.001 Deg pour 2.00 sec.\n"
+       "1.0 1.0 0.000\n1.0 1.0 -0.001\n",
+       "Attention : /D et /L ne servent qu'avec /C\n", 0, {}},
+      {"NamedObjectIgnoresTheTypedPositionAndIsComputedBelowTheHorizon",
+       {"-l", "48.85", "/L", "2.35", "/C", "Jupiter", "/D", "2030-12-24T22:30:00+01:00", "-a", "100", "-h", "20", "-i",
+        "1", "-n", "2", "-x", "1", "-y", "1", "/S"}, "",
+       "-> Position calculee : azimuth 332.146 Deg, hauteur -60.766 Deg le 2030-12-24 21:30:00 UTC\n"
+       "-> L'angle horaire est de : 17.917 Deg (0.005 Deg par sec.)\n"
+       "-> L'angle moyen est de : 0.005 Deg par image\n"
+       "-> L'angle evalue est de : 0.010 Deg pour 2.00 sec.\n"
+       "-> L'angle exact est de : 0.010 Deg pour 2.00 sec.\n"
+       "-> Pose max pour 1 pixel de rotation au coin : 8144.291 sec. (rayon 1 pixels)\n"
+       "1.0 1.0 0.000\n1.0 1.0 0.005\n",
+       "Attention : -a et -h ignores, position calculee pour l'objet /C\n"
+       "Attention : le 2030-12-24 21:30:00 UTC sort de la table des secondes intercalaires ; TT est pris avec le "
+       "dernier ecart connu\n"
+       "Attention : hauteur -60.76604 hors de 0..90 degres\n",
+       0, {}},
+      {"NamedObjectAsksForTheLatitudeButNotThePosition", {"/L", "2.35", "/C", "5.588139h", "-5.391111", "/D",
+       "2026-12-24T23:00:00Z", "-i", "1/60", "-n", "3", "-x", "3124.5", "-y", "2088"}, "48.85\n",
+       "Latitude du lieu d'observation :\n"
+       "-> Position calculee : azimuth 175.919 Deg, hauteur 35.698 Deg le 2026-12-24 23:00:00 UTC\n"
+       "-> L'angle horaire est de : -12.156 Deg (-0.003 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.203 Deg par image\n"
+       "-> L'angle evalue est de : -0.608 Deg pour 180.00 sec.\n"
+       "-> L'angle exact est de : -0.608 Deg pour 180.00 sec.\n"
+       "-> Pose max pour 1 pixel de rotation au coin : 4.511 sec. (rayon 3758 pixels)\n" + CLOSING,
+       "", 0, {{"rot.lst", list({"3124.5 2088 0.000", "3124.5 2088 -0.203", "3124.5 2088 -0.405"})}}},
       {"NoInputAtAllNeverWaits", {"-l", "49.5"}, "", QUESTIONS.substr(QUESTIONS.find('\n') + 1),
        fault("Divide by 0"), 3, {}},
   };
