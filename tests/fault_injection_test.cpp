@@ -3,6 +3,7 @@
 // share one file. Each checks the bytes left in the working directory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <map>
@@ -206,24 +207,29 @@ TEST(Interrupted, AnIgnoredHangupLetsTheListComplete) {
 #ifndef ROTCHAMP_IO_SHIM
   GTEST_SKIP() << "no signals to send here";
 #else
+  // 2097152 lines, 40 MB: the hangup comes during the second 8 MiB.
+  std::vector<std::string> arguments = LONG_LIST;
+  arguments[9] = "2097152";
   for (bool unnamed : {true, false}) {
     Scratch scratch(unnamed ? "nohup-unnamed" : "nohup-named");
     rotchamp_test::write_file(scratch.work() / "rot.lst", OLD_LIST);
-    ProgramLaunch launch = held_launch(scratch, "writeback:5", unnamed, SIGHUP);
+    ProgramLaunch launch = held_launch(scratch, "writeback:2", unnamed, SIGHUP, arguments);
     launch.ignored_signal = SIGHUP;  // as under nohup
     const ProgramRun run = rotchamp_test::run_program(launch);
 
     EXPECT_EQ(run.status, 0) << (unnamed ? "unnamed" : "named");
-    EXPECT_EQ(run.out, LONG_SUMMARY + CLOSING);
-    EXPECT_EQ(run.err, linear_notice("43.778"));
-    // The whole list, and nothing else: 16777216 lines of "1.02e+03 768 <angle>".
+    EXPECT_EQ(run.out,
+              "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
+              "-> L'angle moyen est de : -0.000 Deg par image\n"
+              "-> L'angle evalue est de : -328.560 Deg pour 69905.07 sec.\n" +
+                  CLOSING);
+    EXPECT_EQ(run.err, linear_notice("15.370"));
+    // The whole list, and nothing else.
     const auto left = left_in(scratch.work());
     EXPECT_EQ(left.size(), 1u);
     const std::string list = rotchamp_test::read_file(scratch.work() / "rot.lst");
-    std::size_t lines = 0;
-    for (char c : list) lines += c == '\n';
-    EXPECT_EQ(lines, 16777216u);
-    EXPECT_EQ(list.substr(list.rfind('\n', list.size() - 2) + 1), "1.02e+03 768 -2.6e+03\r\n");
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2097152);
+    EXPECT_EQ(list.substr(list.rfind('\n', list.size() - 2) + 1), "1.02e+03 768 -325\r\n");
   }
 #endif
 }
