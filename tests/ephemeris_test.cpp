@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -127,6 +128,7 @@ double tolerance(const SkyRow& row) { return 0.0005 + 0.001 + 2 * row.rotation_s
 TEST(NamedObjectRotation, FollowsTheReferenceInProcess) {
   const std::vector<SkyCase> cases = sky_cases();
   ASSERT_EQ(cases.size(), 25u);
+  double largest = 0;  // degrees, beyond twice the reference's spread
   for (const SkyCase& c : cases) {
     std::vector<const char*> argv{"rotchamp"};
     for (const std::string& a : c.arguments) argv.push_back(a.c_str());
@@ -149,10 +151,12 @@ TEST(NamedObjectRotation, FollowsTheReferenceInProcess) {
       const SkyRow& row = c.rows[next_row];
       if (row.seconds != j) continue;
       EXPECT_NEAR(exact_walk_angle(walk), row.rotation, tolerance(row) - 0.0005) << c.name << " at " << j << " s";
+      largest = std::max(largest, std::fabs(exact_walk_angle(walk) - row.rotation) - 2 * row.rotation_spread);
       ++next_row;
     }
     EXPECT_EQ(next_row, c.rows.size()) << c.name;
   }
+  std::printf("largest rotation difference beyond twice the spread: %.6f degree\n", largest);
 }
 
 TEST(NamedObjectRotation, FollowsTheReferenceEndToEnd) {

@@ -38,20 +38,28 @@ void astrometric_direction(const SkyObject& object, const eraASTROM& astrom, dou
   }
   // The body's barycentric position at t - light time, less the observer's
   // at t: the Sun's own motion, and the Earth's for the Moon, over the light
-  // time count (the Earth moves 40 km while the Moon's light comes).
+  // time count (the Earth moves 40 km while the Moon's light comes). Over
+  // the light time the Earth and the Sun move in straight lines, to far
+  // below a milliarcsecond.
+  double earth_heliocentric[2][3], earth_barycentric[2][3];
+  eraEpv00(tt1, tt2, earth_heliocentric, earth_barycentric);
   double vector[3];
   double light_time = 0;  // days
   for (int iteration = 0; iteration < 3; ++iteration) {
-    double earth_heliocentric[2][3], earth_barycentric[2][3];
-    eraEpv00(tt1, tt2 - light_time, earth_heliocentric, earth_barycentric);
-    double body[3];  // au, barycentric
+    double earth[3], sun[3], moved[3];  // barycentric, au, at t - light time
+    eraSxp(light_time, earth_barycentric[1], moved);
+    eraPmp(earth_barycentric[0], moved, earth);
+    double sun_velocity[3];
+    eraPmp(earth_barycentric[1], earth_heliocentric[1], sun_velocity);
+    eraPmp(earth_barycentric[0], earth_heliocentric[0], sun);
+    eraSxp(light_time, sun_velocity, moved);
+    eraPmp(sun, moved, sun);
+    double body[3];
     if (object.body == Body::MOON) {
       double moon[2][3];
       eraMoon98(tt1, tt2 - light_time, moon);
-      eraPpp(earth_barycentric[0], moon[0], body);
+      eraPpp(earth, moon[0], body);
     } else {
-      double sun[3];  // barycentric
-      eraPmp(earth_barycentric[0], earth_heliocentric[0], sun);
       double planet[2][3] = {{0, 0, 0}, {0, 0, 0}};  // the Sun at the heliocentre
       if (object.body != Body::SUN) eraPlan94(tt1, tt2 - light_time, planet_number(object.body), planet);
       eraPpp(sun, planet[0], body);

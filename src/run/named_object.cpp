@@ -10,7 +10,11 @@ namespace rotchamp {
 
 namespace {
 
-constexpr double TRACK_STEP = 600;        // seconds between the track's samples
+// Seconds between the track's samples: the Moon's parallax swings its place
+// by up to a degree over a day, which a cubic through samples 30 minutes
+// apart follows to 1e-5 degree; every other object moves far more smoothly.
+constexpr double MOON_TRACK_STEP = 1800;
+constexpr double TRACK_STEP = 3600;
 constexpr double TRACK_SAMPLES = 100000;  // at most, whatever the length of the sequence
 constexpr double LONGEST_TRACK = 1e10;    // seconds (three centuries) beyond which no place is computed
 
@@ -75,7 +79,8 @@ SkyTrack track_named_object(const NamedObject& named, const ExactRotation& exact
   if (!std::isfinite(first) || !std::isfinite(last) || last - first > LONGEST_TRACK) {
     raise_arithmetic_fault(FAULT_DOMAIN);
   }
-  const double step = std::max(TRACK_STEP, (last - first) / TRACK_SAMPLES);
+  const double shortest = named.object.body == Body::MOON ? MOON_TRACK_STEP : TRACK_STEP;
+  const double step = std::max(shortest, (last - first) / TRACK_SAMPLES);
   return object_track(named.object, named.site, named.instant, first, last, step);
 }
 
