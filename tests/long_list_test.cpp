@@ -4,6 +4,7 @@
 // repeats or mixes blocks between the formatting and the writing shows here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -141,6 +142,30 @@ TEST(LongLists, CountsAtTheEdgesOfTheStore) {
     for (char ch : list) lines += ch == '\n';
     EXPECT_EQ(lines, c.lines) << c.count;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A named object followed over three years, one image every 1000 seconds:
+// the track's samples are then far apart and its spans counted by index,
+// which must end whatever the rounding of their times.
+TEST(LongLists, ANamedObjectFollowedForYearsEnds) {
+  const fs::path root = fs::temp_directory_path() / ("rotchamp-years-" + std::to_string(std::random_device{}()));
+  fs::create_directories(root / "work");
+  fs::create_directories(root / "scratch");
+  const rotchamp_test::ProgramRun run = rotchamp_test::run_program(
+      {rotchamp_test::host_path(ROTCHAMP_PROGRAM),
+       {"-l", "48.85", "/L", "2.35", "/C", "lune", "/D", "2026-12-24T21:30:00", "-i", "1e-3", "-n", "100000", "-x",
+        "1", "-y", "1", "/S"},
+       "",
+       root / "work",
+       root / "scratch"});
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 100000 + 6);  // the summary's six lines
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ double track_parallactic_at(const ExactRotation& exact, double seconds, double* 
 // that the parallactic angle never turns by half a turn between two.
 double track_rotation(const ExactRotation& exact, double seconds) {
   if (!std::isfinite(seconds)) raise_arithmetic_fault(FAULT_DOMAIN);
-  const double steps = std::ceil(std::fabs(seconds) / TRACK_FOLLOWING_STEP);
+  // At most 100000 steps, however long the time.
+  const double steps = std::min(std::ceil(std::fabs(seconds) / TRACK_FOLLOWING_STEP), 100000.0);
   double previous = track_parallactic_at(exact, 0), turned = 0;
   for (double k = 1; k <= steps; ++k) {
     const double q = track_parallactic_at(exact, seconds * (k / steps));

@@ -47,7 +47,7 @@ double hour_angle_at(const ExactRotation& exact, double seconds);
 //   Returned: degrees, sense x rotation_since(position, hour_angle_at(seconds)),
 //             +0 at t = 0 in either sense, continuous; along a track, sense x
 //             (q(0) - q(t)) followed continuously in steps of at most
-//             TRACK_FOLLOWING_STEP
+//             TRACK_FOLLOWING_STEP (or 100000 steps for times beyond 70 days)
 //   Notes:    an hour angle that is not finite or beyond 2^53 radians is out of
 //             the sine's range: "Domain".
 double exact_angle_at(const ExactRotation& exact, double seconds);

@@ -15,7 +15,7 @@ namespace {
 // apart follows to 1e-5 degree; every other object moves far more smoothly.
 constexpr double MOON_TRACK_STEP = 1800;
 constexpr double TRACK_STEP = 3600;
-constexpr double TRACK_SAMPLES = 100000;  // at most, whatever the length of the sequence
+constexpr double TRACK_SAMPLES = 10000;   // at most, whatever the length of the sequence (a few seconds)
 constexpr double LONGEST_TRACK = 1e10;    // seconds (three centuries) beyond which no place is computed
 
 }  // namespace

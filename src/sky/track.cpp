@@ -36,14 +36,16 @@ SkyPosition fixed_at(const SkyTrack& track, double declination) {
 // [first, last] between samples.
 template <typename Span>
 void for_each_span(const SkyTrack& track, double first, double last, Span span) {
+  // By sample index, so every span moves on, whatever the rounding.
+  const double first_index = std::floor((first - track.first_time) / track.step);
+  const double last_index = std::floor((last - track.first_time) / track.step);
   double from = first;
-  while (true) {
-    const double boundary = track.first_time + (std::floor((from - track.first_time) / track.step) + 1) * track.step;
-    const double to = std::min(boundary, last);
+  for (double k = first_index + 1; k <= last_index; ++k) {
+    const double to = std::clamp(track.first_time + k * track.step, from, last);
     span(from, to, track_place(track, from), track_place(track, to));
-    if (to >= last) return;
     from = to;
   }
+  span(from, last, track_place(track, from), track_place(track, last));
 }
 
 }  // namespace
