@@ -20,6 +20,7 @@
 #include "rotation/exact.hpp"
 #include "run/named_object.hpp"
 #include "support/platform_expectations.hpp"
+#include "support/reference_csv.hpp"
 #include "support/run_program.hpp"
 
 namespace rotchamp {
@@ -34,16 +35,8 @@ struct SkyRow {
 };
 
 std::vector<SkyRow> sky_rows() {
-  std::ifstream in(rotchamp_test::host_path(ROTCHAMP_TEST_DATA) / "reference" / "sky_rotation_cases.csv");
   std::vector<SkyRow> rows;
-  std::string line;
-  std::getline(in, line);  // the header
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::vector<std::string> f;
-    std::stringstream cells(line);
-    for (std::string cell; std::getline(cells, cell, ',');) f.push_back(cell);
-    if (f.size() != 13) continue;
+  for (const std::vector<std::string>& f : rotchamp_test::reference_table("sky_rotation_cases.csv", 13)) {
     auto number = [](const std::string& text) { return std::stod(text); };
     rows.push_back({f[0], f[1], f[4], number(f[2]), number(f[3]), number(f[5]), number(f[6]), number(f[7]),
                     number(f[8]), number(f[9]), number(f[10]), number(f[11]), number(f[12])});

@@ -17,6 +17,7 @@
 #include "rotation/rotation.hpp"
 #include "sky/sky.hpp"
 #include "support/platform_expectations.hpp"
+#include "support/reference_csv.hpp"
 
 namespace rotchamp {
 namespace {
@@ -40,16 +41,8 @@ struct ReferenceRow {
 };
 
 std::vector<ReferenceRow> reference_rows() {
-  std::ifstream in(rotchamp_test::host_path(ROTCHAMP_TEST_DATA) / "reference" / "exact_rotation_cases.csv");
   std::vector<ReferenceRow> rows;
-  std::string line;
-  std::getline(in, line);  // the header
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::vector<std::string> field;
-    std::stringstream cells(line);
-    for (std::string cell; std::getline(cells, cell, ',');) field.push_back(cell);
-    if (field.size() != 12) continue;
+  for (const std::vector<std::string>& field : rotchamp_test::reference_table("exact_rotation_cases.csv", 12)) {
     // Every input as the program keeps it: rounded once to a 32-bit real for
     // the linear list, and as typed for the exact one.
     auto stored = [](const std::string& text) { return std::strtof(text.c_str(), nullptr); };
