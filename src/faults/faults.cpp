@@ -73,6 +73,10 @@ int report_invalid_date(std::string_view text) {
   return refuse("Date invalide : \"" + std::string(text) + "\" (attendu par exemple 2026-12-24T21:30:00, en UTC)");
 }
 
+int report_unreadable_video(std::string_view path, std::string_view reason) {
+  return refuse("Fichier SER illisible : " + std::string(path) + " (" + std::string(reason) + ")");
+}
+
 void report_list_on_screen(const char* path, const char* reason) {
   std::fflush(stdout);
   std::fprintf(stderr, "Impossible de creer %s : %s. Liste affichee a l'ecran.\n", path, reason);

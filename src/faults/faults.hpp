@@ -71,6 +71,10 @@ int report_unknown_object(std::string_view text);
 int report_coordinates_out_of_range(std::string_view text);
 int report_invalid_date(std::string_view text);
 
+// Fichier SER illisible : <path> (<reason>), and the exit status of the
+// refused run.
+int report_unreadable_video(std::string_view path, std::string_view reason);
+
 // Tells on standard error that rot.lst could not be created at path, for
 // the given reason, and that the list goes to the screen instead.
 void report_list_on_screen(const char* path, const char* reason);

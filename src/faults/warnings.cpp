@@ -62,4 +62,26 @@ void warn_beyond_leap_seconds(std::string_view utc_time) {
   warn({"le ", utc_time, " UTC sort de la table des secondes intercalaires ; TT est pris avec le dernier ecart connu"});
 }
 
+void warn_video_count_was_zero(std::string_view path, unsigned frames) {
+  warn({"video ", path, " : nombre d'images 0 dans l'en-tete, ", std::to_string(frames),
+        " images completes comptees dans le fichier"});
+}
+
+void warn_video_truncated(std::string_view path, unsigned frames, unsigned announced) {
+  warn({"video ", path, " incomplete : ", std::to_string(frames), " images completes sur ", std::to_string(announced),
+        ", sans horodatage par image"});
+}
+
+void warn_video_partial_trailer(std::string_view path) {
+  warn({"video ", path, " : horodatages incomplets, date de l'en-tete et cadence -i utilisees"});
+}
+
+void warn_video_unusable_timestamps(std::string_view path) {
+  warn({"video ", path, " : horodatages nuls ou decroissants, date de l'en-tete et cadence -i utilisees"});
+}
+
+void warn_video_local_timestamps(std::string_view path, double hours) {
+  warn({"video ", path, " : horodatages en heure locale, decales de ", fixed(hours, 2), " h pour l'UTC"});
+}
+
 }  // namespace rotchamp

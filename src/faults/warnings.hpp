@@ -42,4 +42,16 @@ void warn_date_and_longitude_unused();
 // est pris avec le dernier ecart connu
 void warn_beyond_leap_seconds(std::string_view utc_time);
 
+// The notices of a SER video, each saying what was assumed:
+// Attention : video <path> : nombre d'images 0 dans l'en-tete, <n> images completes comptees dans le fichier
+void warn_video_count_was_zero(std::string_view path, unsigned frames);
+// Attention : video <path> incomplete : <n> images completes sur <announced>, sans horodatage par image
+void warn_video_truncated(std::string_view path, unsigned frames, unsigned announced);
+// Attention : video <path> : horodatages incomplets, date de l'en-tete et cadence -i utilisees
+void warn_video_partial_trailer(std::string_view path);
+// Attention : video <path> : horodatages nuls ou decroissants, date de l'en-tete et cadence -i utilisees
+void warn_video_unusable_timestamps(std::string_view path);
+// Attention : video <path> : horodatages en heure locale, decales de <hours> h pour l'UTC
+void warn_video_local_timestamps(std::string_view path, double hours);
+
 }  // namespace rotchamp

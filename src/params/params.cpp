@@ -97,6 +97,10 @@ void set_param(int slot, std::string_view value_text, std::string_view next_text
       params.has_longitude = 1;
       params.longitude = convert_and_store(value_text, params.typed.longitude);
       break;
+    case SLOT_VIDEO:
+      params.has_video = 1;
+      params.video_path.assign(value_text);
+      break;
     case SLOT_FOCAL_AND_PIXEL:
       params.optics = 1;
       params.focal_length = convert_and_store(value_text);

@@ -35,6 +35,12 @@ struct ObservationParams {
   short has_longitude = 0;         // 1: /L given
   float longitude = 0;             // degrees, east positive
 
+  // The capture: /V and what its file says.
+  short has_video = 0;             // 1: /V given
+  std::string video_path;          // its value, as typed
+  double image_width = 0;          // pixels, of the video's frames; 0 when unknown
+  double image_height = 0;         // pixels
+
   // The numbers as read, before the 32-bit store (the extended value carried
   // in double). The exact list follows the sky from these; the linear list
   // and the summary keep the 32-bit values above.
@@ -71,12 +77,13 @@ enum ParamSlot : int {
   SLOT_OBJECT = 13,
   SLOT_DATE = 14,
   SLOT_LONGITUDE = 15,
-  SLOT_COUNT = 16,
+  SLOT_VIDEO = 16,
+  SLOT_COUNT = 17,
 };
 
 // Option names indexed by slot; matching is exact and case-sensitive.
 inline constexpr const char* OPTION_TABLE[SLOT_COUNT] = {
-    "-l", "-a", "-h", "-i", "-n", "-x", "-y", "/P", "/T", "/S", "/O", "/FP", "/E", "/C", "/D", "/L",
+    "-l", "-a", "-h", "-i", "-n", "-x", "-y", "/P", "/T", "/S", "/O", "/FP", "/E", "/C", "/D", "/L", "/V",
 };
 
 void init_params(ObservationParams& params);

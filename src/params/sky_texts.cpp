@@ -239,6 +239,25 @@ std::optional<UtcTime> read_utc_time(std::string_view whole) {
   return t;
 }
 
+UtcTime utc_time_of_ticks(long long ticks) {
+  constexpr long long TICKS_PER_DAY = 864000000000LL;
+  constexpr long long DAYS_BEFORE_1970 = 719162;  // from 0001-01-01
+  const long long days = (ticks >= 0 ? ticks / TICKS_PER_DAY : -((-ticks + TICKS_PER_DAY - 1) / TICKS_PER_DAY));
+  const long long in_day = ticks - days * TICKS_PER_DAY;  // 0 .. one day
+  UtcTime t;
+  civil_from_days(days - DAYS_BEFORE_1970, t.year, t.month, t.day);
+  const long long milliseconds = (in_day + 5000) / 10000;  // rounded to the millisecond
+  t.hour = static_cast<int>(milliseconds / 3600000);
+  t.minute = static_cast<int>(milliseconds / 60000 % 60);
+  t.second = static_cast<double>(milliseconds % 60000) / 1000;
+  t.second_decimals = 3;
+  if (t.hour == 24) {  // rounded up to the next day
+    civil_from_days(days - DAYS_BEFORE_1970 + 1, t.year, t.month, t.day);
+    t.hour = 0;
+  }
+  return t;
+}
+
 std::string utc_time_text(const UtcTime& time) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%0*.*f", time.second_decimals > 0 ? 3 + time.second_decimals : 2,

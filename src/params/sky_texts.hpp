@@ -47,6 +47,10 @@ struct UtcTime {
 // text that does not parse or names no real time (2026-02-30, 24:61).
 std::optional<UtcTime> read_utc_time(std::string_view text);
 
+// The UTC time of a count of 100 ns since 0001-01-01 00:00:00 (the clock of
+// SER videos), to the millisecond.
+UtcTime utc_time_of_ticks(long long ticks);
+
 // "2026-12-24 21:30:00", the seconds with the decimals typed.
 std::string utc_time_text(const UtcTime& time);
 

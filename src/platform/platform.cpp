@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #ifdef _WIN32
@@ -84,5 +85,55 @@ std::string list_file_path(const std::string& work_dir) {
 }
 
 #endif
+
+namespace {
+
+std::FILE* open_for_reading(const std::string& path) {
+#ifdef _WIN32
+  return _wfopen(system_path(path).c_str(), L"rb");
+#else
+  return std::fopen(path.c_str(), "rb");
+#endif
+}
+
+bool seek(std::FILE* file, std::uint64_t offset, int whence) {
+#ifdef _WIN32
+  return _fseeki64(file, static_cast<long long>(offset), whence) == 0;
+#else
+  return fseeko(file, static_cast<off_t>(offset), whence) == 0;
+#endif
+}
+
+std::uint64_t position(std::FILE* file) {
+#ifdef _WIN32
+  return static_cast<std::uint64_t>(_ftelli64(file));
+#else
+  return static_cast<std::uint64_t>(ftello(file));
+#endif
+}
+
+}  // namespace
+
+bool read_file_range(const std::string& path, std::uint64_t offset, std::size_t length, std::string& bytes,
+                     std::uint64_t& size, std::string& reason) {
+  std::FILE* file = open_for_reading(path);
+  if (file == nullptr) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  bool read = seek(file, 0, SEEK_END);
+  size = read ? position(file) : 0;
+  read = read && seek(file, offset, SEEK_SET);
+  bytes.assign(length, '\0');
+  const std::size_t got = read ? std::fread(bytes.data(), 1, length, file) : 0;
+  bytes.resize(got);
+  if (!read || (got < length && std::ferror(file))) {
+    reason = std::strerror(errno != 0 ? errno : EIO);
+    std::fclose(file);
+    return false;
+  }
+  std::fclose(file);
+  return true;
+}
 
 }  // namespace rotchamp

@@ -4,6 +4,7 @@
 // pending_file.hpp).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -37,6 +38,12 @@ std::string list_file_path(const std::string& work_dir);
 // take its number and every write to it still fails (EBADF). Nothing to do on
 // Windows.
 void prepare_process();
+
+// Reads up to length bytes of a file from offset (64-bit offsets on every
+// system, for files beyond 4 GiB) and its size. Returns false, with the
+// system's reason, when it cannot be opened or read.
+bool read_file_range(const std::string& path, std::uint64_t offset, std::size_t length, std::string& bytes,
+                     std::uint64_t& size, std::string& reason);
 
 #ifdef _WIN32
 // The path as the wide file calls take it: made absolute and normalised

@@ -69,7 +69,10 @@ double track_rotation(const ExactRotation& exact, double seconds) {
 }  // namespace
 
 double image_seconds(const ExactRotation& exact, std::uint32_t j) {
-  return exact.first_seconds + static_cast<double>(j) / exact.images_per_second;
+  const std::vector<double>& frames = exact.frame_seconds;
+  if (frames.empty()) return exact.first_seconds + static_cast<double>(j) / exact.images_per_second;
+  if (j < frames.size()) return exact.first_seconds + frames[j];
+  return exact.first_seconds + frames.back() + static_cast<double>(j - (frames.size() - 1)) / exact.images_per_second;
 }
 
 double exact_angle_at(const ExactRotation& exact, double seconds) {
@@ -190,7 +193,12 @@ double peak_exact_rate(const ExactRotation& exact, std::uint32_t lines) {
 
 CornerExposure corner_exposure(const ObservationParams& params, const ExactRotation& exact, std::uint32_t lines) {
   CornerExposure corner;
-  corner.radius = std::hypot(static_cast<double>(params.center_x), static_cast<double>(params.center_y));
+  // The farthest corner: of the frame when its size is known, otherwise of
+  // an image twice the centre.
+  const double x = params.center_x, y = params.center_y;
+  corner.radius = params.image_width > 0 ? std::hypot(std::max(std::fabs(x), std::fabs(params.image_width - x)),
+                                                      std::max(std::fabs(y), std::fabs(params.image_height - y)))
+                                         : std::hypot(x, y);
   const double turn = corner.radius * to_radians(peak_exact_rate(exact, lines));  // pixels per second at the corner
   corner.seconds = turn > 0 ? 1 / turn : HUGE_VAL;  // a field that does not turn allows any exposure
   return corner;

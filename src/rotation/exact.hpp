@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <numbers>
 #include <optional>
+#include <vector>
 
 #include "params/params.hpp"
 #include "rotation/rotation.hpp"
@@ -22,6 +23,8 @@ struct ExactRotation {
                                   // angles then follow instead of a fixed position
   double first_seconds = 0;      // seconds, time_offset (signed): the time of image 0
   double images_per_second = 1;  // images per second
+  std::vector<double> frame_seconds;  // seconds of each image after the first, from a video's
+                                      // timestamps; empty for a steady rate
   double sense = 1;              // +1, or -1 with counterclockwise
 };
 
@@ -57,7 +60,8 @@ double exact_angle_at(const ExactRotation& exact, double seconds);
 // list's sense. May raise "Domain" as exact_angle_at.
 double exact_sequence_angle(const ObservationParams& params, const ExactRotation& exact);
 
-// Time of image j (from 0): time_offset + j / images_per_second, seconds.
+// Time of image j (from 0): time_offset + j / images_per_second, seconds, or
+// time_offset + frame_seconds[j] (past the last frame, at the rate).
 double image_seconds(const ExactRotation& exact, std::uint32_t j);
 
 // The exact angles of images 0, 1, 2, ... in turn, as exact_angle_at gives

@@ -85,6 +85,13 @@ void print_summary(const ObservationParams& params, const RotationResult& result
     print_line("-> Position calculee : azimuth " + fixed(extras.position->azimuth, 3) + " Deg, hauteur " +
                fixed(extras.position->altitude, 3) + " Deg le " + extras.position->utc + " UTC");
   }
+  if (extras.video) {
+    const VideoSummary& v = *extras.video;
+    const std::string when = v.first.empty() ? "date inconnue" : "du " + v.first + " au " + v.last + " UTC";
+    print_line("-> Video " + v.path + " : " + std::to_string(v.frames) + " images de " + std::to_string(v.width) +
+               "x" + std::to_string(v.height) + ", " + when + " (" + fixed(params.images_per_second, 3) +
+               " images par sec.)");
+  }
   // Values are widened to 64-bit reals for printing, as printf receives them.
   double rate_per_second = static_cast<double>(checked_divide(result.rate_per_hour, SECONDS_PER_HOUR));
   print_line("-> L'angle horaire est de : " + fixed(result.rate_per_hour, 3) + " Deg (" + fixed(rate_per_second, 3) +

@@ -63,9 +63,18 @@ struct ComputedPosition {
   std::string utc;      // "2026-12-24 21:30:00"
 };
 
+// What the summary says of a SER video.
+struct VideoSummary {
+  std::string path;        // as typed
+  unsigned frames = 0;     // images listed
+  unsigned width = 0, height = 0;  // pixels
+  std::string first, last;  // UTC of the first and the last frame; empty when unknown
+};
+
 // What the summary shows beyond the linear figures.
 struct SummaryExtras {
   std::optional<ComputedPosition> position;    // with /C
+  std::optional<VideoSummary> video;           // with /V
   std::optional<double> exact_sequence_angle;  // degrees, with the exact list
   std::optional<CornerExposure> corner;        // with the optics
 };

@@ -20,12 +20,14 @@ constexpr double LONGEST_TRACK = 1e10;    // seconds (three centuries) beyond wh
 
 }  // namespace
 
-std::optional<NamedObject> check_named_object(const ObservationParams& params, int& status) {
+std::optional<NamedObject> check_named_object(const ObservationParams& params, int& status,
+                                              const std::optional<UtcTime>& video_start) {
   if (!params.has_object) {
     if (params.has_date || params.has_longitude) warn_date_and_longitude_unused();
     return std::nullopt;
   }
-  if (!params.has_date || !params.has_longitude) {
+  const bool dated = params.has_date || video_start.has_value();
+  if (!dated || !params.has_longitude) {
     status = report_object_needs_date_and_longitude();
     return std::nullopt;
   }
@@ -49,7 +51,7 @@ std::optional<NamedObject> check_named_object(const ObservationParams& params, i
       return std::nullopt;
     }
   }
-  const std::optional<UtcTime> time = read_utc_time(params.date_text);
+  const std::optional<UtcTime> time = params.has_date ? read_utc_time(params.date_text) : video_start;
   const std::optional<UtcInstant> instant = time ? utc_instant(*time) : std::nullopt;
   if (!instant) {
     status = report_invalid_date(params.date_text);

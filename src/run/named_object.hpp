@@ -22,7 +22,9 @@ struct NamedObject {
 // Checks /C, /D and /L after the scan, with their refusals and notices.
 // Returns the object, or sets status to the exit status of the refusal. A
 // run without /C gets nothing (and a notice for a /D or /L it ignores).
-std::optional<NamedObject> check_named_object(const ObservationParams& params, int& status);
+// The time of the first image is /D, or else the video's start (video_start).
+std::optional<NamedObject> check_named_object(const ObservationParams& params, int& status,
+                                              const std::optional<UtcTime>& video_start = std::nullopt);
 
 // Computes the first image's place and stores it as typed values would be,
 // and sets the exact list; returns what the summary shows of it.

@@ -14,6 +14,7 @@
 #include "rotation/exact.hpp"
 #include "rotation/rotation.hpp"
 #include "run/named_object.hpp"
+#include "run/video.hpp"
 #include "usage/usage.hpp"
 
 namespace rotchamp {
@@ -76,10 +77,15 @@ int run_main(int argc, const char* const* argv) {
   try {
     scan_arguments(argc, argv, params);
     int refused = EXIT_COMPLETE;
-    std::optional<NamedObject> named = check_named_object(params, refused);
+    const std::optional<VideoRun> video = read_video(params, refused);
     if (refused != EXIT_COMPLETE) return refused;
+    std::optional<NamedObject> named =
+        check_named_object(params, refused, video ? video->start : std::nullopt);
+    if (refused != EXIT_COMPLETE) return refused;
+    if (video) apply_video(*video, params);
     ask_missing_params(params);
     SummaryExtras extras;
+    if (video) extras.video = video_summary(*video, params);
     if (named) {
       named->site.latitude = params.typed.latitude;
       extras.position = place_named_object(*named, params);
@@ -90,9 +96,10 @@ int run_main(int argc, const char* const* argv) {
     notice_ranges(params);
     const RotationResult result = compute_rotation(params);
     ExactRotation exact = prepare_exact_rotation(params);
+    if (video) exact.frame_seconds = frame_seconds(*video);
     if (named) exact.track = track_named_object(*named, exact, list_line_count(params));
     if (params.exact) extras.exact_sequence_angle = exact_sequence_angle(params, exact);
-    if (params.optics || named) extras.corner = corner_exposure(params, exact, list_line_count(params));
+    if (params.optics || named || video) extras.corner = corner_exposure(params, exact, list_line_count(params));
     print_summary(params, result, extras);
     // The summary is flushed on its own, so a failure names its own reason.
     const int summary_error = flush_standard_output();

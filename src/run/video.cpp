@@ -1,0 +1,74 @@
+#include "run/video.hpp"
+
+#include "faults/faults.hpp"
+#include "faults/warnings.hpp"
+
+namespace rotchamp {
+
+std::optional<VideoRun> read_video(const ObservationParams& params, int& status) {
+  if (!params.has_video) return std::nullopt;
+  VideoRun run;
+  std::string reason;
+  if (!read_ser_video(params.video_path, run.video, reason)) {
+    status = report_unreadable_video(params.video_path, reason);
+    return std::nullopt;
+  }
+  const SerVideo& v = run.video;
+  if (v.count_was_zero) warn_video_count_was_zero(params.video_path, v.frames);
+  if (v.truncated) warn_video_truncated(params.video_path, v.frames, v.announced);
+  if (v.partial_trailer) warn_video_partial_trailer(params.video_path);
+  if (v.unusable_timestamps) warn_video_unusable_timestamps(params.video_path);
+  if (v.local_shift != 0) {
+    warn_video_local_timestamps(params.video_path, static_cast<double>(v.local_shift) / SER_TICKS_PER_SECOND / 3600);
+  }
+  if (!v.timestamps.empty()) {
+    run.start = utc_time_of_ticks(v.timestamps.front());
+  } else if (v.date_time_utc != 0) {
+    run.start = utc_time_of_ticks(v.date_time_utc);
+  }
+  return run;
+}
+
+void apply_video(const VideoRun& run, ObservationParams& params) {
+  const SerVideo& v = run.video;
+  auto set = [](float& stored, double& typed, double value) {
+    stored = store_float(value);
+    typed = value;
+  };
+  double unused;
+  if (is_missing(params.image_count)) set(params.image_count, params.typed.image_count, v.frames);
+  if (is_missing(params.center_x)) set(params.center_x, unused, v.width / 2.0);
+  if (is_missing(params.center_y)) set(params.center_y, unused, v.height / 2.0);
+  if (is_missing(params.images_per_second) && v.timestamps.size() >= 2) {
+    const double seconds = static_cast<double>(v.timestamps.back() - v.timestamps.front()) / SER_TICKS_PER_SECOND;
+    set(params.images_per_second, params.typed.images_per_second, (v.timestamps.size() - 1) / seconds);
+  }
+  params.image_width = v.width;
+  params.image_height = v.height;
+}
+
+std::vector<double> frame_seconds(const VideoRun& run) {
+  std::vector<double> seconds;
+  const std::vector<std::int64_t>& t = run.video.timestamps;
+  for (std::int64_t stamp : t) seconds.push_back(static_cast<double>(stamp - t.front()) / SER_TICKS_PER_SECOND);
+  return seconds;
+}
+
+VideoSummary video_summary(const VideoRun& run, const ObservationParams& params) {
+  const SerVideo& v = run.video;
+  VideoSummary summary{params.video_path, v.frames, v.width, v.height, "", ""};
+  if (!run.start) return summary;
+  summary.first = utc_time_text(*run.start);
+  std::int64_t last;
+  if (!v.timestamps.empty()) {
+    last = v.timestamps.back();
+  } else {
+    // The last frame at the rate used, after the header's start.
+    const double seconds = v.frames > 0 ? (v.frames - 1) / static_cast<double>(params.typed.images_per_second) : 0;
+    last = v.date_time_utc + static_cast<std::int64_t>(seconds * SER_TICKS_PER_SECOND);
+  }
+  summary.last = utc_time_text(utc_time_of_ticks(last));
+  return summary;
+}
+
+}  // namespace rotchamp

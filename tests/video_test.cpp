@@ -1,0 +1,289 @@
+// SER videos end to end: what each kind of file gives (counts, centres,
+// times, rates) and what it gets (notices, refusals), and the exact list at
+// each frame's own time. The files are made by the test support's writer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "rotation/exact.hpp"
+#include "params/params.hpp"
+#include "support/example_run.hpp"
+#include "support/platform_expectations.hpp"
+#include "support/run_program.hpp"
+#include "support/ser_writer.hpp"
+
+namespace fs = std::filesystem;
+using rotchamp_test::SerFile;
+using rotchamp_test::ser_ticks;
+
+namespace {
+
+const std::int64_t START = ser_ticks(2026, 12, 24, 21, 30, 0);
+constexpr std::int64_t FRAME = 333333;  // ticks, 30 images a second
+
+std::vector<std::int64_t> steady(std::int64_t first, int frames, std::int64_t step = FRAME) {
+  std::vector<std::int64_t> t;
+  for (int j = 0; j < frames; ++j) t.push_back(first + j * step);
+  return t;
+}
+
+SerFile clip(std::int32_t color_id, std::int32_t depth, int frames = 3) {
+  SerFile f;
+  f.color_id = color_id;
+  f.depth = depth;
+  f.frame_count = frames;
+  f.date_time = START;
+  f.date_time_utc = START;
+  f.timestamps = steady(START, frames);
+  return f;
+}
+
+// A run in a directory of its own, with the video as clip.ser there.
+struct VideoRun {
+  rotchamp_test::ProgramRun run;
+  std::map<std::string, std::string> files;  // left in the directory, the video aside
+};
+
+VideoRun run_with_video(const SerFile* file, const std::vector<std::string>& arguments, const std::string& input = "",
+                        const std::map<std::string, std::string>& existing = {}) {
+  const fs::path root = fs::temp_directory_path() / ("rotchamp-video-" + std::to_string(std::random_device{}()));
+  fs::create_directories(root / "work");
+  fs::create_directories(root / "scratch");
+  if (file != nullptr) rotchamp_test::write_ser(root / "work" / "clip.ser", *file);
+  for (const auto& [name, bytes] : existing) rotchamp_test::write_file(root / "work" / name, bytes);
+  VideoRun result;
+  result.run = rotchamp_test::run_program(
+      {rotchamp_test::host_path(ROTCHAMP_PROGRAM), arguments, input, root / "work", root / "scratch"});
+  for (const auto& entry : fs::directory_iterator(root / "work")) {
+    const std::string name = entry.path().filename().string();
+    if (name != "clip.ser") result.files[name] = rotchamp_test::read_file(entry.path());
+  }
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+  return result;
+}
+
+std::string list(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+const std::vector<std::string> POSITION = {"-l", "49.5", "-a", "145.21", "-h", "61.7"};
+const std::string OLD = "old list\r\n";
+
+struct Case {
+  std::string name;
+  SerFile file;
+  bool write_file = true;
+  std::vector<std::string> arguments;  // after the position
+  std::string input;
+  std::string out;
+  std::string err;
+  int status = 0;
+  std::map<std::string, std::string> files;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+SerFile with(SerFile f, void (*change)(SerFile&)) {
+  change(f);
+  return f;
+}
+
+std::string video_line(const std::string& what) { return "-> Video clip.ser : " + what + "\n"; }
+
+const std::string THREE_FRAMES_SUMMARY =
+    "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
+    "-> L'angle moyen est de : -0.000 Deg par image\n"
+    "-> L'angle evalue est de : -0.000 Deg pour 0.10 sec.\n";
+
+std::vector<Case> cases() {
+  const std::string refused = "Fichier SER illisible : clip.ser (";
+  return {
+      {"MonoFramesGiveCountCentreRateAndTimes", clip(0, 8), true, {"/V", "clip.ser"}, "",
+       video_line("3 images de 640x480, du 2026-12-24 21:30:00.000 au 2026-12-24 21:30:00.067 UTC (30.000 images par "
+                  "sec.)") +
+           THREE_FRAMES_SUMMARY +
+           "-> Pose max pour 1 pixel de rotation au coin : 30.474 sec. (rayon 400 pixels)\n" + rotchamp_test::CLOSING,
+       "", 0, {{"rot.lst", list({"320 240 0", "320 240 -0.000157", "320 240 -0.000313"})}}},
+      {"RgbFramesHaveThreePlanes", with(clip(100, 8), [](SerFile& f) { f.width = 1920; f.height = 1080; }), true,
+       {"/V", "clip.ser", "/S"}, "",
+       video_line("3 images de 1920x1080, du 2026-12-24 21:30:00.000 au 2026-12-24 21:30:00.067 UTC (30.000 images "
+                  "par sec.)") +
+           THREE_FRAMES_SUMMARY +
+           "-> Pose max pour 1 pixel de rotation au coin : 11.067 sec. (rayon 1101 pixels)\n"
+           "960.0 540.0 0.000\n960.0 540.0 -0.000\n960.0 540.0 -0.000\n",
+       "", 0, {}},
+      {"BgrSixteenBitFramesHaveThreePlanesOfTwoBytes", with(clip(101, 16), [](SerFile& f) { f.width = 301; }), true,
+       {"/V", "clip.ser", "-x", "150", "/S"}, "",
+       video_line("3 images de 301x480, du 2026-12-24 21:30:00.000 au 2026-12-24 21:30:00.067 UTC (30.000 images par "
+                  "sec.)") +
+           THREE_FRAMES_SUMMARY +
+           "-> Pose max pour 1 pixel de rotation au coin : 42.988 sec. (rayon 284 pixels)\n"
+           "150.0 240.0 0.000\n150.0 240.0 -0.000\n150.0 240.0 -0.000\n",
+       "", 0, {}},
+      {"BayerTwelveBitFramesHaveTwoBytes", clip(8, 12), true, {"/V", "clip.ser", "/S"}, "",
+       video_line("3 images de 640x480, du 2026-12-24 21:30:00.000 au 2026-12-24 21:30:00.067 UTC (30.000 images par "
+                  "sec.)") +
+           THREE_FRAMES_SUMMARY +
+           "-> Pose max pour 1 pixel de rotation au coin : 30.474 sec. (rayon 400 pixels)\n"
+           "320.0 240.0 0.000\n320.0 240.0 -0.000\n320.0 240.0 -0.000\n",
+       "", 0, {}},
+      {"LocalTimeTimestampsAreShiftedToUtc",
+       with(clip(0, 8), [](SerFile& f) { f.date_time = START + 36000000000LL; f.timestamps = steady(START + 36000000000LL, 3); }),
+       true, {"/V", "clip.ser", "/S"}, "",
+       video_line("3 images de 640x480, du 2026-12-24 21:30:00.000 au 2026-12-24 21:30:00.067 UTC (30.000 images par "
+                  "sec.)") +
+           THREE_FRAMES_SUMMARY +
+           "-> Pose max pour 1 pixel de rotation au coin : 30.474 sec. (rayon 400 pixels)\n"
+           "320.0 240.0 0.000\n320.0 240.0 -0.000\n320.0 240.0 -0.000\n",
+       "Attention : video clip.ser : horodatages en heure locale, decales de -1.00 h pour l'UTC\n", 0, {}},
+      {"CrashedCaptureCountsTheWholeFramesPresent",
+       with(clip(0, 8), [](SerFile& f) { f.frame_count = 0; f.frames_written = 5; f.timestamps.clear(); }), true,
+       {"/V", "clip.ser", "-i", "30", "/S"}, "",
+       video_line("5 images de 640x480, du 2026-12-24 21:30:00.000 au 2026-12-24 21:30:00.133 UTC (30.000 images par "
+                  "sec.)") +
+           "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
+           "-> L'angle moyen est de : -0.000 Deg par image\n"
+           "-> L'angle evalue est de : -0.001 Deg pour 0.17 sec.\n"
+           "-> Pose max pour 1 pixel de rotation au coin : 30.473 sec. (rayon 400 pixels)\n"
+           "320.0 240.0 0.000\n320.0 240.0 -0.000\n320.0 240.0 -0.000\n320.0 240.0 -0.000\n320.0 240.0 -0.001\n",
+       "Attention : video clip.ser : nombre d'images 0 dans l'en-tete, 5 images completes comptees dans le fichier\n",
+       0, {}},
+      {"InterruptedCopyListsTheWholeFramesPresent",
+       with(clip(0, 8, 10), [](SerFile& f) { f.frames_written = 6; f.timestamps.clear(); }), true,
+       {"/V", "clip.ser", "/S"}, "30\n",
+       "Nombre d'images par secondes :\n" +
+           video_line("6 images de 640x480, du 2026-12-24 21:30:00.000 au 2026-12-24 21:30:00.167 UTC (30.000 images "
+                      "par sec.)") +
+           "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
+           "-> L'angle moyen est de : -0.000 Deg par image\n"
+           "-> L'angle evalue est de : -0.001 Deg pour 0.20 sec.\n"
+           "-> Pose max pour 1 pixel de rotation au coin : 30.473 sec. (rayon 400 pixels)\n"
+           "320.0 240.0 0.000\n320.0 240.0 -0.000\n320.0 240.0 -0.000\n320.0 240.0 -0.000\n320.0 240.0 -0.001\n"
+           "320.0 240.0 -0.001\n",
+       "Attention : video clip.ser incomplete : 6 images completes sur 10, sans horodatage par image\n", 0, {}},
+      {"CutTrailerFallsBackToTheHeaderAndTheRate", with(clip(0, 8), [](SerFile& f) { f.trailer_bytes = 20; }), true,
+       {"/V", "clip.ser", "-i", "30", "/S"}, "",
+       video_line("3 images de 640x480, du 2026-12-24 21:30:00.000 au 2026-12-24 21:30:00.067 UTC (30.000 images par "
+                  "sec.)") +
+           THREE_FRAMES_SUMMARY +
+           "-> Pose max pour 1 pixel de rotation au coin : 30.474 sec. (rayon 400 pixels)\n"
+           "320.0 240.0 0.000\n320.0 240.0 -0.000\n320.0 240.0 -0.000\n",
+       "Attention : video clip.ser : horodatages incomplets, date de l'en-tete et cadence -i utilisees\n", 0, {}},
+      {"BackwardTimestampsFallBackToTheHeaderAndTheRate",
+       with(clip(0, 8), [](SerFile& f) { f.timestamps = {START, START + 2 * FRAME, START + FRAME}; }), true,
+       {"/V", "clip.ser", "-i", "30", "/S"}, "",
+       video_line("3 images de 640x480, du 2026-12-24 21:30:00.000 au 2026-12-24 21:30:00.067 UTC (30.000 images par "
+                  "sec.)") +
+           THREE_FRAMES_SUMMARY +
+           "-> Pose max pour 1 pixel de rotation au coin : 30.474 sec. (rayon 400 pixels)\n"
+           "320.0 240.0 0.000\n320.0 240.0 -0.000\n320.0 240.0 -0.000\n",
+       "Attention : video clip.ser : horodatages nuls ou decroissants, date de l'en-tete et cadence -i utilisees\n", 0,
+       {}},
+      {"WithoutAnyTimeTheDateIsUnknown", with(clip(0, 8), [](SerFile& f) { f.date_time_utc = 0; f.timestamps.clear(); }),
+       true, {"/V", "clip.ser", "-i", "30", "/S"}, "",
+       video_line("3 images de 640x480, date inconnue (30.000 images par sec.)") + THREE_FRAMES_SUMMARY +
+           "-> Pose max pour 1 pixel de rotation au coin : 30.474 sec. (rayon 400 pixels)\n"
+           "320.0 240.0 0.000\n320.0 240.0 -0.000\n320.0 240.0 -0.000\n",
+       "", 0, {}},
+      {"NamedObjectWithoutAnyTimeNeedsTheDate",
+       with(clip(0, 8), [](SerFile& f) { f.date_time_utc = 0; f.timestamps.clear(); }), true,
+       {"/V", "clip.ser", "/C", "jupiter", "/L", "2.35", "-i", "30"}, "", "",
+       "L'objet /C demande /D (date et heure UTC) et /L (longitude du lieu)\n", 2, {{"rot.lst", OLD}}},
+      {"WrongMagicIsRefused", with(clip(0, 8), [](SerFile& f) { f.magic = "LUCAM-RECORDEX"; }), true,
+       {"/V", "clip.ser"}, "", "", refused + "signature LUCAM-RECORDER absente)\n", 2, {{"rot.lst", OLD}}},
+      {"ShortHeaderIsRefused", with(clip(0, 8), [](SerFile& f) { f.header_bytes = 100; }), true, {"/V", "clip.ser"},
+       "", "", refused + "en-tete de 100 octets, 178 attendus)\n", 2, {{"rot.lst", OLD}}},
+      {"ZeroWidthIsRefused", with(clip(0, 8), [](SerFile& f) { f.width = 0; }), true, {"/V", "clip.ser"}, "", "",
+       refused + "largeur 0)\n", 2, {{"rot.lst", OLD}}},
+      {"ZeroHeightIsRefused", with(clip(0, 8), [](SerFile& f) { f.height = 0; }), true, {"/V", "clip.ser"}, "", "",
+       refused + "hauteur 0)\n", 2, {{"rot.lst", OLD}}},
+      {"DepthBeyondSixteenBitsIsRefused", with(clip(0, 8), [](SerFile& f) { f.depth = 17; }), true, {"/V", "clip.ser"},
+       "", "", refused + "profondeur 17 hors de 1..16)\n", 2, {{"rot.lst", OLD}}},
+      {"MissingFileIsRefused", clip(0, 8), false, {"/V", "clip.ser"}, "", "", refused + "No such file or directory)\n",
+       2, {{"rot.lst", OLD}}},
+  };
+}
+
+class Videos : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Videos, Run) {
+  const Case& c = GetParam();
+  std::vector<std::string> arguments = POSITION;
+  arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+  const VideoRun result = run_with_video(c.write_file ? &c.file : nullptr, arguments, c.input, {{"rot.lst", OLD}});
+  EXPECT_EQ(result.run.status, c.status);
+  EXPECT_EQ(result.run.out, rotchamp_test::console(c.out));
+  EXPECT_EQ(result.run.err, rotchamp_test::console(c.err));
+  std::map<std::string, std::string> expected = c.files;
+  if (expected.empty()) expected["rot.lst"] = OLD;  // the screen form leaves it as it was
+  EXPECT_EQ(result.files, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Videos, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// Dropped frames, a pause and jitter: the exact list takes each image's
+// angle at its own frame's time, next to the zenith where time matters most.
+TEST(VideoFrameTimes, GiveEachImageItsOwnAngle) {
+  SerFile file = clip(0, 8, 400);
+  std::mt19937 draw(18);
+  std::uniform_int_distribution<std::int64_t> jitter(-30000, 30000);  // up to 3 ms
+  std::int64_t t = START;
+  for (int j = 0; j < 400; ++j) {
+    file.timestamps[j] = t;
+    t += FRAME + jitter(draw);
+    if (j == 99) t += 20 * FRAME;          // 20 frames dropped
+    if (j == 249) t += 2 * 10000000LL;     // a pause of two seconds
+  }
+  const std::vector<std::string> arguments = {"-l", "45", "-a", "178", "-h", "89.8", "/V", "clip.ser", "/E", "/S"};
+  const VideoRun result = run_with_video(&file, arguments);
+  ASSERT_EQ(result.run.status, 0) << result.run.err;
+  std::vector<std::string> lines;
+  std::stringstream out(result.run.out);
+  for (std::string line; std::getline(out, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("->", 0) != 0) lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 400u);
+
+  rotchamp::ObservationParams params;
+  params.typed = {45, 178, 89.8, 0, 0, 400};
+  params.typed.images_per_second = 399 / (static_cast<double>(file.timestamps.back() - START) / 1e7);
+  rotchamp::ExactRotation exact = rotchamp::prepare_exact_rotation(params);
+  double steady_difference = 0;  // degrees, from a list at the mean rate
+  for (int j = 0; j < 400; ++j) {
+    const double seconds = static_cast<double>(file.timestamps[j] - START) / 1e7;
+    const double expected = rotchamp::exact_angle_at(exact, seconds);
+    const double angle = std::strtod(lines[j].c_str() + std::string("320.0 240.0 ").size(), nullptr);
+    ASSERT_NEAR(angle, expected, 0.0005 + 1e-9) << "frame " << j << ": " << lines[j];
+    steady_difference = std::max(steady_difference, std::fabs(angle - rotchamp::exact_angle_at(exact, j / params.typed.images_per_second)));
+  }
+  EXPECT_GT(steady_difference, 0.5);  // the frames' own times made a difference
+}
+
+// A video beyond 4 GiB (a hole in the file where it can be one): the trailer
+// is found past the 32-bit offsets.
+TEST(VideoFrameTimes, AreReadBeyondFourGigabytes) {
+  SerFile file = clip(0, 8, 300);
+  file.width = 4096;
+  file.height = 4096;  // 16 MiB a frame, 5 GB in all
+  const VideoRun result = run_with_video(&file, {"-l", "49.5", "-a", "145.21", "-h", "61.7", "/V", "clip.ser", "/S"});
+  ASSERT_EQ(result.run.status, 0) << result.run.err;
+  std::string first_line = result.run.out.substr(0, result.run.out.find('\n'));
+  if (!first_line.empty() && first_line.back() == '\r') first_line.pop_back();
+  EXPECT_EQ(first_line,
+            "-> Video clip.ser : 300 images de 4096x4096, du 2026-12-24 21:30:00.000 au 2026-12-24 21:30:09.967 UTC "
+            "(30.000 images par sec.)");
+}
+
+}  // namespace
