@@ -209,6 +209,8 @@ std::vector<Case> cases() {
        refused + "hauteur 0)\n", 2, {{"rot.lst", OLD}}},
       {"DepthBeyondSixteenBitsIsRefused", with(clip(0, 8), [](SerFile& f) { f.depth = 17; }), true, {"/V", "clip.ser"},
        "", "", refused + "profondeur 17 hors de 1..16)\n", 2, {{"rot.lst", OLD}}},
+      {"HeaderWithoutAnyWholeFrameIsRefused", with(clip(0, 8), [](SerFile& f) { f.frames_written = 0; f.timestamps.clear(); }),
+       true, {"/V", "clip.ser"}, "", "", refused + "aucune image complete)\n", 2, {{"rot.lst", OLD}}},
       {"MissingFileIsRefused", clip(0, 8), false, {"/V", "clip.ser"}, "", "", refused + "No such file or directory)\n",
        2, {{"rot.lst", OLD}}},
   };

@@ -89,6 +89,10 @@ bool read_ser_video(const std::string& path, SerVideo& video, std::string& reaso
   const std::uint64_t frame_size =
       static_cast<std::uint64_t>(video.width) * video.height * planes * (video.depth <= 8 ? 1 : 2);
   const std::uint64_t present = (size - HEADER_SIZE) / frame_size;  // whole frames in the file
+  if (present == 0) {
+    reason = "aucune image complete";
+    return false;
+  }
   const std::uint64_t limit = 0xFFFFFFFFu;
   if (video.announced == 0) {
     video.count_was_zero = true;

@@ -32,7 +32,8 @@ struct SerVideo {
 
 // Reads a SER file's header and trailer. Returns false, with the reason, for
 // a file that cannot be opened, a header shorter than 178 bytes, another
-// magic, or a width, height or depth of 0 or beyond the format.
+// magic, a width, height or depth of 0 or beyond the format, or no whole
+// frame at all.
 bool read_ser_video(const std::string& path, SerVideo& video, std::string& reason);
 
 }  // namespace rotchamp
