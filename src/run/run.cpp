@@ -85,7 +85,6 @@ int run_main(int argc, const char* const* argv) {
     if (video) apply_video(*video, params);
     ask_missing_params(params);
     SummaryExtras extras;
-    if (video) extras.video = video_summary(*video, params);
     if (named) {
       named->site.latitude = params.typed.latitude;
       extras.position = place_named_object(*named, params);
@@ -94,7 +93,8 @@ int run_main(int argc, const char* const* argv) {
     if (nothing_to_list(params)) return report_no_images();
     if (params.exact && !exact_list_has_a_sky(params)) return report_exact_list_without_sky();
     notice_ranges(params);
-    const RotationResult result = compute_rotation(params);
+    const RotationResult result = compute_rotation(params);  // a rate of 0 stops here
+    if (video) extras.video = video_summary(*video, params);
     ExactRotation exact = prepare_exact_rotation(params);
     if (video) exact.frame_seconds = frame_seconds(*video);
     if (named) exact.track = track_named_object(*named, exact, list_line_count(params));

@@ -63,8 +63,13 @@ VideoSummary video_summary(const VideoRun& run, const ObservationParams& params)
   if (!v.timestamps.empty()) {
     last = v.timestamps.back();
   } else {
-    // The last frame at the rate used, after the header's start.
-    const double seconds = v.frames > 0 ? (v.frames - 1) / static_cast<double>(params.typed.images_per_second) : 0;
+    // The last frame at the rate used, after the header's start; a rate that
+    // puts it beyond any calendar leaves it unknown.
+    const double seconds = (v.frames - 1) / params.typed.images_per_second;
+    if (!(seconds >= 0 && seconds < 1e11)) {
+      summary.last.assign(1, '?');  // unknown
+      return summary;
+    }
     last = v.date_time_utc + static_cast<std::int64_t>(seconds * SER_TICKS_PER_SECOND);
   }
   summary.last = utc_time_text(utc_time_of_ticks(last));
