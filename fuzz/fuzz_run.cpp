@@ -1,6 +1,7 @@
 // Fuzzes whole runs in process: the input is the argument list, one argument
 // a line, then a line "--" and the answers to the questions. Each run works
-// in a private temporary directory; /P can only name places inside it, and
+// in a private temporary directory; /P can only name places inside it, /V
+// the answers (read as a SER file) or a missing file, and
 // lists longer than a few thousand lines are left out. After each run: the
 // status is one the program documents, no temporary file is left, rot.lst is
 // unchanged by a run that failed and well formed after one that wrote it.
@@ -107,10 +108,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     arguments.push_back(argument_text.substr(start, end - start));
     start = end + 1;
   }
-  // /P names only places inside the private directory.
+  // /P names only places inside the private directory, and /V only the
+  // answers (whose bytes then stand for a SER file) or a missing file.
   const char* const places[] = {"", "sub", "missing", "sub\\", "sub/"};
+  const char* const videos[] = {"answers", "missing.ser"};
   for (std::size_t i = 1; i + 1 < arguments.size(); ++i) {
     if (arguments[i] == "/P") arguments[i + 1] = places[arguments[i + 1].size() % 5];
+    if (arguments[i] == "/V") arguments[i + 1] = videos[arguments[i + 1].size() % 2];
   }
   std::vector<const char*> argv;
   for (const std::string& a : arguments) argv.push_back(a.c_str());

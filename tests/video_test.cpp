@@ -187,8 +187,18 @@ std::vector<Case> cases() {
            THREE_FRAMES_SUMMARY +
            "-> Pose max pour 1 pixel de rotation au coin : 30.474 sec. (rayon 400 pixels)\n"
            "320.0 240.0 0.000\n320.0 240.0 -0.000\n320.0 240.0 -0.000\n",
-       "Attention : video clip.ser : horodatages nuls ou decroissants, date de l'en-tete et cadence -i utilisees\n", 0,
+       "Attention : video clip.ser : horodatages nuls, decroissants ou hors calendrier, date de l'en-tete et cadence -i utilisees\n", 0,
        {}},
+      {"TimestampsOffTheCalendarAreNotUsed",
+       with(clip(0, 8), [](SerFile& f) { f.timestamps = {START, START + FRAME, 0x7FFFFFFFFFFFFFFFLL}; }), true,
+       {"/V", "clip.ser", "-i", "30", "/S"}, "",
+       video_line("3 images de 640x480, du 2026-12-24 21:30:00.000 au 2026-12-24 21:30:00.067 UTC (30.000 images par "
+                  "sec.)") +
+           THREE_FRAMES_SUMMARY +
+           "-> Pose max pour 1 pixel de rotation au coin : 30.474 sec. (rayon 400 pixels)\n"
+           "320.0 240.0 0.000\n320.0 240.0 -0.000\n320.0 240.0 -0.000\n",
+       "Attention : video clip.ser : horodatages nuls, decroissants ou hors calendrier, date de l'en-tete et cadence -i "
+       "utilisees\n", 0, {}},
       {"WithoutAnyTimeTheDateIsUnknown", with(clip(0, 8), [](SerFile& f) { f.date_time_utc = 0; f.timestamps.clear(); }),
        true, {"/V", "clip.ser", "-i", "30", "/S"}, "",
        video_line("3 images de 640x480, date inconnue (30.000 images par sec.)") + THREE_FRAMES_SUMMARY +

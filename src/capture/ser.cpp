@@ -22,6 +22,11 @@ constexpr std::size_t DATE_TIME_UTC_OFFSET = 170;
 constexpr std::size_t TIMESTAMP_SIZE = 8;
 constexpr const char* MAGIC = "LUCAM-RECORDER";
 constexpr int RGB = 100, BGR = 101;  // the colour kinds with three planes
+// The times a clock of this format can hold: from 0001-01-01 to 9999-12-31.
+// Outside them a time is no time (and differences of two could overflow).
+constexpr std::int64_t LAST_TICK = 3155378975999999999;  // 9999-12-31 23:59:59.9999999
+
+bool is_a_time(std::int64_t ticks) { return ticks > 0 && ticks <= LAST_TICK; }
 
 std::uint32_t little_endian_32(const unsigned char* bytes) {
   return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
@@ -64,6 +69,8 @@ bool read_ser_video(const std::string& path, SerVideo& video, std::string& reaso
   const std::int32_t frame_count = signed_32(bytes + FRAME_COUNT_OFFSET);
   video.date_time = little_endian_64(bytes + DATE_TIME_OFFSET);
   video.date_time_utc = little_endian_64(bytes + DATE_TIME_UTC_OFFSET);
+  if (!is_a_time(video.date_time)) video.date_time = 0;  // unknown
+  if (!is_a_time(video.date_time_utc)) video.date_time_utc = 0;
   if (width <= 0) {
     reason = "largeur " + std::to_string(width);
     return false;
@@ -125,7 +132,7 @@ bool read_ser_video(const std::string& path, SerVideo& video, std::string& reaso
   video.timestamps.resize(video.frames);
   for (std::uint32_t j = 0; j < video.frames; ++j) {
     video.timestamps[j] = little_endian_64(stamp + TIMESTAMP_SIZE * j);
-    if (video.timestamps[j] == 0 || (j > 0 && video.timestamps[j] < video.timestamps[j - 1])) {
+    if (!is_a_time(video.timestamps[j]) || (j > 0 && video.timestamps[j] < video.timestamps[j - 1])) {
       video.unusable_timestamps = true;
     }
   }
@@ -137,11 +144,18 @@ bool read_ser_video(const std::string& path, SerVideo& video, std::string& reaso
   // Timestamps on the local clock: the first matches DateTime, which is not
   // DateTime_UTC. They are shifted by the difference.
   const std::int64_t first = video.timestamps.front();
-  const std::int64_t from_local = first - video.date_time;
-  if (video.date_time_utc != 0 && video.date_time != video.date_time_utc && from_local > -SER_TICKS_PER_SECOND &&
-      from_local < SER_TICKS_PER_SECOND) {
+  const std::int64_t from_local = first - video.date_time;  // both within the calendar
+  if (video.date_time != 0 && video.date_time_utc != 0 && video.date_time != video.date_time_utc &&
+      from_local > -SER_TICKS_PER_SECOND && from_local < SER_TICKS_PER_SECOND) {
     video.local_shift = video.date_time_utc - video.date_time;
-    for (std::int64_t& t : video.timestamps) t += video.local_shift;
+    for (std::int64_t& t : video.timestamps) {
+      t += video.local_shift;
+      if (!is_a_time(t)) video.unusable_timestamps = true;  // shifted off the calendar
+    }
+    if (video.unusable_timestamps) {
+      video.local_shift = 0;
+      video.timestamps.clear();
+    }
   }
   return true;
 }

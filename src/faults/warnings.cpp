@@ -77,7 +77,7 @@ void warn_video_partial_trailer(std::string_view path) {
 }
 
 void warn_video_unusable_timestamps(std::string_view path) {
-  warn({"video ", path, " : horodatages nuls ou decroissants, date de l'en-tete et cadence -i utilisees"});
+  warn({"video ", path, " : horodatages nuls, decroissants ou hors calendrier, date de l'en-tete et cadence -i utilisees"});
 }
 
 void warn_video_local_timestamps(std::string_view path, double hours) {

@@ -49,7 +49,7 @@ void warn_video_count_was_zero(std::string_view path, unsigned frames);
 void warn_video_truncated(std::string_view path, unsigned frames, unsigned announced);
 // Attention : video <path> : horodatages incomplets, date de l'en-tete et cadence -i utilisees
 void warn_video_partial_trailer(std::string_view path);
-// Attention : video <path> : horodatages nuls ou decroissants, date de l'en-tete et cadence -i utilisees
+// Attention : video <path> : horodatages nuls, decroissants ou hors calendrier, date de l'en-tete et cadence -i utilisees
 void warn_video_unusable_timestamps(std::string_view path);
 // Attention : video <path> : horodatages en heure locale, decales de <hours> h pour l'UTC
 void warn_video_local_timestamps(std::string_view path, double hours);
