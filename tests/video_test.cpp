@@ -105,6 +105,13 @@ const std::string THREE_FRAMES_SUMMARY =
     "-> L'angle moyen est de : -0.000 Deg par image\n"
     "-> L'angle evalue est de : -0.000 Deg pour 0.10 sec.\n";
 
+// Three frames of 640 x 480 at 30 a second from 21:30 UTC, and their screen form.
+const std::string THREE_FRAMES_VIDEO_LINE = video_line(
+    "3 images de 640x480, du 2026-12-24 21:30:00.000 au 2026-12-24 21:30:00.067 UTC (30.000 images par sec.)");
+const std::string THREE_FRAMES_SCREEN = THREE_FRAMES_SUMMARY +
+                                        "-> Pose max pour 1 pixel de rotation au coin : 30.474 sec. (rayon 400 pixels)\n"
+                                        "320.0 240.0 0.000\n320.0 240.0 -0.000\n320.0 240.0 -0.000\n";
+
 std::vector<Case> cases() {
   const std::string refused = "Fichier SER illisible : clip.ser (";
   return {
@@ -131,20 +138,12 @@ std::vector<Case> cases() {
            "150.0 240.0 0.000\n150.0 240.0 -0.000\n150.0 240.0 -0.000\n",
        "", 0, {}},
       {"BayerTwelveBitFramesHaveTwoBytes", clip(8, 12), true, {"/V", "clip.ser", "/S"}, "",
-       video_line("3 images de 640x480, du 2026-12-24 21:30:00.000 au 2026-12-24 21:30:00.067 UTC (30.000 images par "
-                  "sec.)") +
-           THREE_FRAMES_SUMMARY +
-           "-> Pose max pour 1 pixel de rotation au coin : 30.474 sec. (rayon 400 pixels)\n"
-           "320.0 240.0 0.000\n320.0 240.0 -0.000\n320.0 240.0 -0.000\n",
+       THREE_FRAMES_VIDEO_LINE + THREE_FRAMES_SCREEN,
        "", 0, {}},
       {"LocalTimeTimestampsAreShiftedToUtc",
        with(clip(0, 8), [](SerFile& f) { f.date_time = START + 36000000000LL; f.timestamps = steady(START + 36000000000LL, 3); }),
        true, {"/V", "clip.ser", "/S"}, "",
-       video_line("3 images de 640x480, du 2026-12-24 21:30:00.000 au 2026-12-24 21:30:00.067 UTC (30.000 images par "
-                  "sec.)") +
-           THREE_FRAMES_SUMMARY +
-           "-> Pose max pour 1 pixel de rotation au coin : 30.474 sec. (rayon 400 pixels)\n"
-           "320.0 240.0 0.000\n320.0 240.0 -0.000\n320.0 240.0 -0.000\n",
+       THREE_FRAMES_VIDEO_LINE + THREE_FRAMES_SCREEN,
        "Attention : video clip.ser : horodatages en heure locale, decales de -1.00 h pour l'UTC\n", 0, {}},
       {"CrashedCaptureCountsTheWholeFramesPresent",
        with(clip(0, 8), [](SerFile& f) { f.frame_count = 0; f.frames_written = 5; f.timestamps.clear(); }), true,
@@ -173,37 +172,23 @@ std::vector<Case> cases() {
        "Attention : video clip.ser incomplete : 6 images completes sur 10, sans horodatage par image\n", 0, {}},
       {"CutTrailerFallsBackToTheHeaderAndTheRate", with(clip(0, 8), [](SerFile& f) { f.trailer_bytes = 20; }), true,
        {"/V", "clip.ser", "-i", "30", "/S"}, "",
-       video_line("3 images de 640x480, du 2026-12-24 21:30:00.000 au 2026-12-24 21:30:00.067 UTC (30.000 images par "
-                  "sec.)") +
-           THREE_FRAMES_SUMMARY +
-           "-> Pose max pour 1 pixel de rotation au coin : 30.474 sec. (rayon 400 pixels)\n"
-           "320.0 240.0 0.000\n320.0 240.0 -0.000\n320.0 240.0 -0.000\n",
+       THREE_FRAMES_VIDEO_LINE + THREE_FRAMES_SCREEN,
        "Attention : video clip.ser : horodatages incomplets, date de l'en-tete et cadence -i utilisees\n", 0, {}},
       {"BackwardTimestampsFallBackToTheHeaderAndTheRate",
        with(clip(0, 8), [](SerFile& f) { f.timestamps = {START, START + 2 * FRAME, START + FRAME}; }), true,
        {"/V", "clip.ser", "-i", "30", "/S"}, "",
-       video_line("3 images de 640x480, du 2026-12-24 21:30:00.000 au 2026-12-24 21:30:00.067 UTC (30.000 images par "
-                  "sec.)") +
-           THREE_FRAMES_SUMMARY +
-           "-> Pose max pour 1 pixel de rotation au coin : 30.474 sec. (rayon 400 pixels)\n"
-           "320.0 240.0 0.000\n320.0 240.0 -0.000\n320.0 240.0 -0.000\n",
+       THREE_FRAMES_VIDEO_LINE + THREE_FRAMES_SCREEN,
        "Attention : video clip.ser : horodatages nuls, decroissants ou hors calendrier, date de l'en-tete et cadence -i utilisees\n", 0,
        {}},
       {"TimestampsOffTheCalendarAreNotUsed",
        with(clip(0, 8), [](SerFile& f) { f.timestamps = {START, START + FRAME, 0x7FFFFFFFFFFFFFFFLL}; }), true,
        {"/V", "clip.ser", "-i", "30", "/S"}, "",
-       video_line("3 images de 640x480, du 2026-12-24 21:30:00.000 au 2026-12-24 21:30:00.067 UTC (30.000 images par "
-                  "sec.)") +
-           THREE_FRAMES_SUMMARY +
-           "-> Pose max pour 1 pixel de rotation au coin : 30.474 sec. (rayon 400 pixels)\n"
-           "320.0 240.0 0.000\n320.0 240.0 -0.000\n320.0 240.0 -0.000\n",
+       THREE_FRAMES_VIDEO_LINE + THREE_FRAMES_SCREEN,
        "Attention : video clip.ser : horodatages nuls, decroissants ou hors calendrier, date de l'en-tete et cadence -i "
        "utilisees\n", 0, {}},
       {"WithoutAnyTimeTheDateIsUnknown", with(clip(0, 8), [](SerFile& f) { f.date_time_utc = 0; f.timestamps.clear(); }),
        true, {"/V", "clip.ser", "-i", "30", "/S"}, "",
-       video_line("3 images de 640x480, date inconnue (30.000 images par sec.)") + THREE_FRAMES_SUMMARY +
-           "-> Pose max pour 1 pixel de rotation au coin : 30.474 sec. (rayon 400 pixels)\n"
-           "320.0 240.0 0.000\n320.0 240.0 -0.000\n320.0 240.0 -0.000\n",
+       video_line("3 images de 640x480, date inconnue (30.000 images par sec.)") + THREE_FRAMES_SCREEN,
        "", 0, {}},
       {"NamedObjectWithoutAnyTimeNeedsTheDate",
        with(clip(0, 8), [](SerFile& f) { f.date_time_utc = 0; f.timestamps.clear(); }), true,
