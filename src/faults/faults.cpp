@@ -90,6 +90,13 @@ int report_write_error(const char* path, const char* reason) {
   return EXIT_WRITE_ERROR;
 }
 
+int report_not_created(const char* path, const char* reason) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "Impossible de creer %s : %s\n", path, reason);
+  std::fflush(stderr);
+  return EXIT_WRITE_ERROR;
+}
+
 int report_output_error(const char* reason) {
   std::fprintf(stderr, "Erreur d'ecriture sur la sortie standard : %s\n", reason);
   std::fflush(stderr);

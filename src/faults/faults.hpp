@@ -83,6 +83,11 @@ void report_list_on_screen(const char* path, const char* reason);
 // returns the exit status of a run whose list file could not be written.
 int report_write_error(const char* path, const char* reason);
 
+// Writes "Impossible de creer <path> : <reason>" to standard error and
+// returns the exit status of a run that could not make a file it was asked
+// for (the picture, the table).
+int report_not_created(const char* path, const char* reason);
+
 // Writes "Erreur d'ecriture sur la sortie standard : <reason>" to standard
 // error and returns the exit status of a run whose report or screen list was
 // lost.

@@ -42,18 +42,6 @@ namespace {
 // 48 characters and the line break.
 constexpr std::size_t LONGEST_LINE = 192;
 
-// The next angle: angle + step, rounded once to a 32-bit real. A sum of two
-// 32-bit reals carried in long double and then stored equals the correctly
-// rounded 32-bit sum (64 >= 2 x 24 + 2 mantissa bits, so the second rounding
-// can never differ from a single one), so the 32-bit addition gives the same
-// bits directly. An infinite sum of finite angles is "Overflow".
-float next_angle(float angle, float step) {
-  const float sum = angle + step;
-  if (!std::isfinite(sum) && std::isfinite(angle) && std::isfinite(step)) raise_arithmetic_fault(FAULT_OVERFLOW);
-  if (std::isnan(sum) && !std::isnan(angle) && !std::isnan(step)) raise_arithmetic_fault(FAULT_DOMAIN);
-  return sum;
-}
-
 // The angles of the linear list: start_angle, then one 32-bit addition of
 // angle_per_image per image.
 struct LinearAngles {
@@ -64,7 +52,7 @@ struct LinearAngles {
   float current() const { return angle; }
   void advance() {
     last = angle;
-    angle = next_angle(angle, step);
+    angle = next_linear_angle(angle, step);
   }
 };
 

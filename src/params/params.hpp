@@ -41,6 +41,12 @@ struct ObservationParams {
   double image_width = 0;          // pixels, of the video's frames; 0 when unknown
   double image_height = 0;         // pixels
 
+  // What the run draws and tabulates besides the list: /G and /CSV.
+  short has_picture = 0;           // 1: /G given
+  std::string picture_path;        // its value, as typed: the SVG file
+  short has_table = 0;             // 1: /CSV given
+  std::string table_path;          // its value, as typed: the CSV file
+
   // The numbers as read, before the 32-bit store (the extended value carried
   // in double). The exact list follows the sky from these; the linear list
   // and the summary keep the 32-bit values above.
@@ -78,12 +84,15 @@ enum ParamSlot : int {
   SLOT_DATE = 14,
   SLOT_LONGITUDE = 15,
   SLOT_VIDEO = 16,
-  SLOT_COUNT = 17,
+  SLOT_PICTURE = 17,
+  SLOT_TABLE = 18,
+  SLOT_COUNT = 19,
 };
 
 // Option names indexed by slot; matching is exact and case-sensitive.
 inline constexpr const char* OPTION_TABLE[SLOT_COUNT] = {
-    "-l", "-a", "-h", "-i", "-n", "-x", "-y", "/P", "/T", "/S", "/O", "/FP", "/E", "/C", "/D", "/L", "/V",
+    "-l", "-a", "-h", "-i", "-n", "-x", "-y", "/P", "/T", "/S",
+    "/O", "/FP", "/E", "/C", "/D", "/L", "/V", "/G", "/CSV",
 };
 
 void init_params(ObservationParams& params);

@@ -258,6 +258,62 @@ UtcTime utc_time_of_ticks(long long ticks) {
   return t;
 }
 
+const char* body_title(Body body) {
+  switch (body) {
+    case Body::SUN: return "Soleil";
+    case Body::MOON: return "Lune";
+    case Body::MERCURY: return "Mercure";
+    case Body::VENUS: return "V\xC3\xA9nus";
+    case Body::MARS: return "Mars";
+    case Body::JUPITER: return "Jupiter";
+    case Body::SATURN: return "Saturne";
+    case Body::URANUS: return "Uranus";
+    case Body::NEPTUNE: return "Neptune";
+    case Body::NONE: break;
+  }
+  return "";
+}
+
+double utc_milliseconds(const UtcTime& time) {
+  const long long minutes = days_from_civil(time.year, time.month, time.day) * 1440 + time.hour * 60 + time.minute;
+  return static_cast<double>(minutes) * 60000 + time.second * 1000;
+}
+
+char* write_utc_iso(char* out, double milliseconds) {
+  constexpr double FIRST = -62135596800000.0;  // 0001-01-01T00:00:00Z
+  constexpr double END = 253402300800000.0;    // 10000-01-01T00:00:00Z
+  const double rounded = std::floor(milliseconds + 0.5);
+  if (!(rounded >= FIRST && rounded < END)) return out;
+  const long long total = static_cast<long long>(rounded);
+  long long days = total / 86400000;
+  long long in_day = total % 86400000;
+  if (in_day < 0) {
+    in_day += 86400000;
+    --days;
+  }
+  int year, month, day;
+  civil_from_days(days, year, month, day);
+  auto digits = [&out](long long value, int count) {
+    for (int k = count - 1; k >= 0; --k, value /= 10) out[k] = static_cast<char>('0' + value % 10);
+    out += count;
+  };
+  digits(year, 4);
+  *out++ = '-';
+  digits(month, 2);
+  *out++ = '-';
+  digits(day, 2);
+  *out++ = 'T';
+  digits(in_day / 3600000, 2);
+  *out++ = ':';
+  digits(in_day / 60000 % 60, 2);
+  *out++ = ':';
+  digits(in_day / 1000 % 60, 2);
+  *out++ = '.';
+  digits(in_day % 1000, 3);
+  *out++ = 'Z';
+  return out;
+}
+
 std::string utc_time_text(const UtcTime& time) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%0*.*f", time.second_decimals > 0 ? 3 + time.second_decimals : 2,

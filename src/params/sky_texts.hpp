@@ -22,6 +22,9 @@ struct SkyObject {
 // the English sun, moon, mercury, saturn. Nothing for any other text.
 std::optional<Body> body_named(std::string_view text);
 
+// The body's French name, capitalised, in UTF-8 ("Vénus"); "" for NONE.
+const char* body_title(Body body);
+
 // How a coordinate text reads.
 enum class CoordinateReading { READ, NOT_A_COORDINATE, OUT_OF_RANGE };
 
@@ -50,6 +53,15 @@ std::optional<UtcTime> read_utc_time(std::string_view text);
 // The UTC time of a count of 100 ns since 0001-01-01 00:00:00 (the clock of
 // SER videos), to the millisecond.
 UtcTime utc_time_of_ticks(long long ticks);
+
+// Milliseconds from 1970-01-01 00:00:00 UTC to a time, leap seconds not
+// counted (as the sequence's clock counts its seconds).
+double utc_milliseconds(const UtcTime& time);
+
+// Writes "2026-12-24T21:30:00.000Z" (24 characters), the ISO 8601 form of
+// the time that many milliseconds (rounded) after 1970, and returns its end;
+// writes nothing for a time outside the years 0001..9999.
+char* write_utc_iso(char* out, double milliseconds);
 
 // "2026-12-24 21:30:00", the seconds with the decimals typed.
 std::string utc_time_text(const UtcTime& time);

@@ -365,3 +365,24 @@ void discard_pending_file(PendingFile& file) {
 #endif
 
 }  // namespace rotchamp
+
+namespace rotchamp {
+
+FileWrite replace_file_with(const std::string& target, std::string_view content) {
+  FileWrite outcome;
+  PendingFile file;
+  errno = 0;
+  if (!create_pending_file(target, file)) {
+    outcome.error = errno != 0 ? errno : EIO;
+    return outcome;
+  }
+  outcome.created = true;
+  if (std::fwrite(content.data(), 1, content.size(), file.stream) != content.size() ||
+      !commit_pending_file(target, file)) {
+    outcome.error = errno != 0 ? errno : EIO;
+    discard_pending_file(file);
+  }
+  return outcome;
+}
+
+}  // namespace rotchamp

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace rotchamp {
 
@@ -41,5 +42,16 @@ bool commit_pending_file(const std::string& target, PendingFile& file);
 
 // Closes and removes what is left of a file that is not to replace target.
 void discard_pending_file(PendingFile& file);
+
+// What writing a whole file came to: error is 0, or the errno of the step
+// that failed; created tells whether the pending file could be made at all.
+struct FileWrite {
+  bool created = false;
+  int error = 0;
+};
+
+// Replaces target with a file holding content, through a pending file: the
+// whole of it or, on any failure, nothing changed.
+FileWrite replace_file_with(const std::string& target, std::string_view content);
 
 }  // namespace rotchamp

@@ -19,6 +19,18 @@ double to_radians(double degrees) { return degrees * (std::numbers::pi / 180); }
 
 bool in_sine_range(double hour_angle) { return std::isfinite(hour_angle) && std::fabs(to_radians(hour_angle)) < SINE_LIMIT; }
 
+// The rate of the field rotation of a fixed object at an hour angle,
+// degrees per degree of hour angle: the derivative of -atan2(N, D) of the
+// parallactic angle, (N D' - N' D) / (N^2 + D^2).
+double fixed_rotation_rate(const SkyPosition& p, double hour_angle) {
+  const double sin_hour = std::sin(to_radians(hour_angle)), cos_hour = std::cos(to_radians(hour_angle));
+  const double n = p.cos_latitude * sin_hour;
+  const double d = p.sin_latitude * p.cos_declination - p.cos_latitude * p.sin_declination * cos_hour;
+  const double dn = p.cos_latitude * cos_hour;                      // dN/dH, per radian
+  const double dd = p.cos_latitude * p.sin_declination * sin_hour;  // dD/dH, per radian
+  return (n * dd - dn * d) / (n * n + d * d);
+}
+
 }  // namespace
 
 ExactRotation prepare_exact_rotation(const ObservationParams& params) {
@@ -83,6 +95,69 @@ double exact_angle_at(const ExactRotation& exact, double seconds) {
   return exact.sense * rotation_since(exact.position, hour_angle) + 0.0;
 }
 
+std::vector<double> exact_angles_at(const ExactRotation& exact, const std::vector<double>& seconds) {
+  std::vector<double> angles;
+  angles.reserve(seconds.size());
+  if (!exact.track) {
+    for (double t : seconds) angles.push_back(exact_angle_at(exact, t));
+    return angles;
+  }
+  if (seconds.empty()) return angles;
+  const double most_steps = std::max(1.0, std::floor(200000.0 / static_cast<double>(seconds.size())));
+  double angle = exact_angle_at(exact, seconds[0]);
+  double previous_time = seconds[0];
+  double previous = track_parallactic_at(exact, previous_time);
+  angles.push_back(angle);
+  for (std::size_t k = 1; k < seconds.size(); ++k) {
+    const double span = seconds[k] - previous_time;
+    if (!std::isfinite(span)) raise_arithmetic_fault(FAULT_DOMAIN);
+    const double steps = std::max(1.0, std::min(std::ceil(span / TRACK_FOLLOWING_STEP), most_steps));
+    double turned = 0;
+    for (double i = 1; i <= steps; ++i) {
+      const double q = track_parallactic_at(exact, previous_time + span * (i / steps));
+      turned += std::remainder(q - previous, 360.0);
+      previous = q;
+    }
+    angle -= exact.sense * turned;
+    angles.push_back(angle + 0.0);
+    previous_time = seconds[k];
+  }
+  return angles;
+}
+
+SkyState sky_state_at(const ExactRotation& exact, double seconds) {
+  if (exact.track && !std::isfinite(seconds)) raise_arithmetic_fault(FAULT_DOMAIN);
+  const TrackPlace place = exact.track ? track_place(*exact.track, seconds) : TrackPlace{};
+  const double hour_angle = exact.track ? place.hour_angle : hour_angle_at(exact, seconds);
+  if (!in_sine_range(hour_angle)) raise_arithmetic_fault(FAULT_DOMAIN);  // before any sine of it
+
+  SkyState state;
+  double sin_latitude = exact.position.sin_latitude, cos_latitude = exact.position.cos_latitude;
+  double sin_declination = exact.position.sin_declination, cos_declination = exact.position.cos_declination;
+  if (exact.track) {
+    double q, change;
+    track_parallactic(*exact.track, place, q, change);
+    state.rate = -exact.sense * change;
+    state.declination = place.declination;
+    sin_latitude = std::sin(to_radians(exact.track->latitude));
+    cos_latitude = std::cos(to_radians(exact.track->latitude));
+    sin_declination = std::sin(to_radians(place.declination));
+    cos_declination = std::cos(to_radians(place.declination));
+  } else {
+    state.rate = exact.sense * fixed_rotation_rate(exact.position, hour_angle) * EARTH_ROTATION_RATE;
+    state.declination = std::atan2(sin_declination, cos_declination) * (180 / std::numbers::pi);
+  }
+  const double sin_hour = std::sin(to_radians(hour_angle)), cos_hour = std::cos(to_radians(hour_angle));
+  const double sin_altitude = sin_latitude * sin_declination + cos_latitude * cos_declination * cos_hour;
+  const double north = cos_latitude * sin_declination - sin_latitude * cos_declination * cos_hour;
+  const double east = -cos_declination * sin_hour;
+  state.hour_angle = std::remainder(hour_angle, 360.0);
+  state.altitude = std::atan2(sin_altitude, std::hypot(north, east)) * (180 / std::numbers::pi);
+  state.azimuth = std::atan2(east, north) * (180 / std::numbers::pi);
+  if (state.azimuth < 0) state.azimuth += 360;
+  return state;
+}
+
 double exact_sequence_angle(const ObservationParams& params, const ExactRotation& exact) {
   const double duration = params.typed.image_count / exact.images_per_second;  // seconds
   return exact_angle_at(exact, exact.first_seconds + duration) - exact_angle_at(exact, exact.first_seconds) + 0.0;
@@ -91,10 +166,9 @@ double exact_sequence_angle(const ObservationParams& params, const ExactRotation
 namespace {
 
 // The exact angle of an image, and the rate at which it changes there
-// (degrees per image): the derivative of -atan2(N, D) of the parallactic
-// angle, (N D' - N' D) / (N^2 + D^2) per degree of hour angle, in the list's
-// sense. Along a track the angle is followed from a nearby image whose
-// angle and parallactic angle are known (reference), or from t = 0.
+// (degrees per image), in the list's sense. Along a track the angle is
+// followed from a nearby image whose angle and parallactic angle are known
+// (reference), or from t = 0.
 struct Node {
   double angle = 0, rate = 0, parallactic = 0;
 };
@@ -114,14 +188,7 @@ Node node_at(const ExactRotation& exact, std::uint32_t image, const Node* refere
   const double hour_angle = hour_angle_at(exact, seconds);
   if (!in_sine_range(hour_angle)) raise_arithmetic_fault(FAULT_DOMAIN);
   node.angle = exact.sense * rotation_since(exact.position, hour_angle) + 0.0;
-  const SkyPosition& p = exact.position;
-  const double sin_hour = std::sin(to_radians(hour_angle)), cos_hour = std::cos(to_radians(hour_angle));
-  const double n = p.cos_latitude * sin_hour;
-  const double d = p.sin_latitude * p.cos_declination - p.cos_latitude * p.sin_declination * cos_hour;
-  const double dn = p.cos_latitude * cos_hour;                         // dN/dH, per radian
-  const double dd = p.cos_latitude * p.sin_declination * sin_hour;     // dD/dH, per radian
-  const double per_hour_angle = (n * dd - dn * d) / (n * n + d * d);  // degrees per degree
-  node.rate = exact.sense * per_hour_angle * (EARTH_ROTATION_RATE / exact.images_per_second);
+  node.rate = exact.sense * fixed_rotation_rate(exact.position, hour_angle) * (EARTH_ROTATION_RATE / exact.images_per_second);
   return node;
 }
 

@@ -55,6 +55,28 @@ double hour_angle_at(const ExactRotation& exact, double seconds);
 //             the sine's range: "Domain".
 double exact_angle_at(const ExactRotation& exact, double seconds);
 
+// The exact angles at ascending times, as exact_angle_at gives them, for a
+// few thousand times at most: along a track the angle is followed from one
+// time to the next (in steps of at most TRACK_FOLLOWING_STEP, and at most
+// 200000 steps in all) instead of from t = 0 for each. May raise "Domain".
+std::vector<double> exact_angles_at(const ExactRotation& exact, const std::vector<double>& seconds);
+
+// Where the object stands at a time of the sequence, and how fast the field
+// turns there: what the table shows of each image.
+struct SkyState {
+  double hour_angle = 0;   // degrees, -180..180, positive west of the meridian
+  double declination = 0;  // degrees
+  double azimuth = 0;      // degrees, 0..360, from north through east
+  double altitude = 0;     // degrees, geometric
+  double rate = 0;         // degrees per second, of the exact angle (the list's sense)
+};
+
+// The state at a time since the start of the sequence: from the fixed
+// position and the Earth's rotation, or along the track. The rate is the
+// derivative of the exact angle (NaN exactly through the zenith, where the
+// field turns half a turn at once). May raise "Domain" as exact_angle_at.
+SkyState sky_state_at(const ExactRotation& exact, double seconds);
+
 // The exact rotation from the first image's time, time_offset, to
 // time_offset + image_count / images_per_second (as typed): degrees, in the
 // list's sense. May raise "Domain" as exact_angle_at.

@@ -1,9 +1,11 @@
 // Field rotation of an alt-azimuth mount and the summary report.
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <string>
 
+#include "faults/faults.hpp"
 #include "params/params.hpp"
 
 namespace rotchamp {
@@ -22,6 +24,18 @@ struct RotationResult {
   float max_exposure = 0;     // seconds per image; 0 when not computed
   float start_angle = 0;      // degrees, angle of the first image
 };
+
+// The next angle of the linear list: angle + step, rounded once to a 32-bit
+// real. A sum of two 32-bit reals carried in long double and then stored
+// equals the correctly rounded 32-bit sum (64 >= 2 x 24 + 2 mantissa bits, so the second rounding
+// can never differ from a single one), so the 32-bit addition gives the same
+// bits directly. An infinite sum of finite angles is "Overflow".
+inline float next_linear_angle(float angle, float step) {
+  const float sum = angle + step;
+  if (!std::isfinite(sum) && std::isfinite(angle) && std::isfinite(step)) raise_arithmetic_fault(FAULT_OVERFLOW);
+  if (std::isnan(sum) && !std::isnan(angle) && !std::isnan(step)) raise_arithmetic_fault(FAULT_DOMAIN);
+  return sum;
+}
 
 // Cosine of an angle in degrees.
 //   Given:    degrees  angle (32-bit value, degrees)

@@ -86,4 +86,50 @@ SkyTrack track_named_object(const NamedObject& named, const ExactRotation& exact
   return object_track(named.object, named.site, named.instant, first, last, step);
 }
 
+NightCurves night_curves(const NamedObject& named, const ExactRotation& exact, std::uint32_t lines) {
+  constexpr double HALF_DAY = 43200;   // seconds
+  constexpr double DARKNESS = -12;     // degrees, the Sun's altitude below which the sky is dark
+  const double first = image_seconds(exact, 0);
+  const double from = first - HALF_DAY, to = first + HALF_DAY;
+  if (!std::isfinite(from) || !std::isfinite(to) || std::fabs(first) > LONGEST_TRACK) raise_arithmetic_fault(FAULT_DOMAIN);
+  ExactRotation object = exact;
+  object.frame_seconds.clear();
+  const double step = named.object.body == Body::MOON ? MOON_TRACK_STEP : TRACK_STEP;
+  object.track = object_track(named.object, named.site, named.instant, from, to, step);
+  ExactRotation sun = object;
+  sun.track = object_track(SkyObject{Body::SUN, 0, 0}, named.site, named.instant, from, to, TRACK_STEP);
+
+  NightCurves night;
+  night.sequence_first = 0;
+  night.sequence_last = image_seconds(exact, lines == 0 ? 0 : lines - 1) - first;
+  double previous_sun = 0, previous_hour = 0, dark_since = 0;
+  for (std::uint32_t k = 0; k < NIGHT_SAMPLES; ++k) {
+    const double t = from + (to - from) * k / (NIGHT_SAMPLES - 1);
+    const SkyState state = sky_state_at(object, t);
+    const double sun_altitude = sky_state_at(sun, t).altitude;
+    night.seconds.push_back(t - first);
+    night.altitude.push_back(state.altitude);
+    night.rate.push_back(state.rate * 60);
+    // Where a quantity crosses a level between two samples, by straight line.
+    const double before = t - (to - from) / (NIGHT_SAMPLES - 1);
+    auto crossing = [&](double a, double b, double level) { return before + (t - before) * (level - a) / (b - a) - first; };
+    const bool dark = sun_altitude < DARKNESS;
+    if (k == 0) {
+      if (dark) dark_since = t - first;
+    } else {
+      const bool was_dark = previous_sun < DARKNESS;
+      if (dark && !was_dark) dark_since = crossing(previous_sun, sun_altitude, DARKNESS);
+      if (!dark && was_dark) night.darkness.emplace_back(dark_since, crossing(previous_sun, sun_altitude, DARKNESS));
+      // An upper culmination: the hour angle rising through 0 (not the jump at 180).
+      if (previous_hour < 0 && state.hour_angle >= 0 && state.hour_angle - previous_hour < 180) {
+        night.meridian.push_back(crossing(previous_hour, state.hour_angle, 0));
+      }
+    }
+    if (k + 1 == NIGHT_SAMPLES && dark) night.darkness.emplace_back(dark_since, t - first);
+    previous_sun = sun_altitude;
+    previous_hour = state.hour_angle;
+  }
+  return night;
+}
+
 }  // namespace rotchamp

@@ -8,6 +8,7 @@
 #include "ephemeris/ephemeris.hpp"
 #include "params/params.hpp"
 #include "params/sky_texts.hpp"
+#include "picture/picture.hpp"
 #include "rotation/exact.hpp"
 
 namespace rotchamp {
@@ -32,5 +33,11 @@ ComputedPosition place_named_object(const NamedObject& named, ObservationParams&
 
 // The track of the object over the list's images, for the exact list.
 SkyTrack track_named_object(const NamedObject& named, const ExactRotation& exact, std::uint32_t lines);
+
+// The object's night for the picture: its altitude and the field's rate from
+// 12 hours before the first of `lines` images to 12 hours after it, the
+// spans where the Sun is below -12 degrees and the object's meridian
+// passages, sampled NIGHT_SAMPLES times; seconds since the first image.
+NightCurves night_curves(const NamedObject& named, const ExactRotation& exact, std::uint32_t lines);
 
 }  // namespace rotchamp

@@ -13,6 +13,7 @@
 #include "platform/platform.hpp"
 #include "rotation/exact.hpp"
 #include "rotation/rotation.hpp"
+#include "run/extras.hpp"
 #include "run/named_object.hpp"
 #include "run/video.hpp"
 #include "usage/usage.hpp"
@@ -56,6 +57,14 @@ int ended(int status, int output_error) {
   if (output_error == 0) return status;
   const int failed = report_output_error(std::strerror(output_error));
   return status != EXIT_COMPLETE ? status : failed;
+}
+
+// The UTC of t = 0 in milliseconds since 1970, when the run knows it: the
+// named object's time, or the video's start.
+std::optional<double> clock_of(const std::optional<NamedObject>& named, const std::optional<VideoRun>& video) {
+  if (named) return utc_milliseconds(named->time);
+  if (video && video->start) return utc_milliseconds(*video->start);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -105,7 +114,9 @@ int run_main(int argc, const char* const* argv) {
     const int summary_error = flush_standard_output();
     const ListOutcome outcome = emit_rotation_list(params, result, exact);
     if (outcome.written) notice_list_accuracy(params, exact, outcome);
-    return ended(outcome.status, summary_error != 0 ? summary_error : outcome.output_error);
+    const int written = write_picture_and_table(params, result, exact, named, clock_of(named, video), outcome.lines);
+    const int status = outcome.status != EXIT_COMPLETE ? outcome.status : written;
+    return ended(status, summary_error != 0 ? summary_error : outcome.output_error);
   } catch (const ArithmeticFault& fault) {
     return report_arithmetic_fault(fault.number);
   }

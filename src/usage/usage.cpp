@@ -35,6 +35,8 @@ constexpr const char* MAIN_TEXT =
     "\t/D : date et heure UTC de la premiere image (2026-12-24T21:30:00)\n"
     "\t/L : longitude du lieu (Deg, est positive)\n"
     "\t/V : video SER : nombre d'images, centre, date et heure de chaque image\n"
+    "\t/G : image SVG de la rotation (sequence, et nuit avec /C)\n"
+    "\t/CSV : tableau CSV de la sequence (une ligne par image)\n"
     "\n"
     "Exemple : rotchamp -l 49.5 -a 145.21 -h 61.7 -i 5 -n 350 -x 128 -y 128 /P c:\\wks\n"
     "Exemple : rotchamp -l 48.85 /L 2.35 /C jupiter /D 2026-12-24T21:30:00 -i 30 -n 5400 -x 320 -y 240\n"

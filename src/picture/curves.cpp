@@ -1,0 +1,76 @@
+#include <algorithm>
+#include <cmath>
+
+#include "picture/picture.hpp"
+
+namespace rotchamp {
+
+namespace {
+
+double zenith_distance_at(const ExactRotation& exact, double seconds) { return 90 - sky_state_at(exact, seconds).altitude; }
+
+// The closest approach between two times around a sampled minimum: the
+// zenith distance has a single minimum there, which halving the span by
+// thirds finds.
+double closest_between(const ExactRotation& exact, double first, double last) {
+  for (int k = 0; k < 100 && last - first > 1e-6; ++k) {
+    const double a = first + (last - first) / 3, b = last - (last - first) / 3;
+    if (zenith_distance_at(exact, a) <= zenith_distance_at(exact, b)) {
+      last = b;
+    } else {
+      first = a;
+    }
+  }
+  return (first + last) / 2;
+}
+
+}  // namespace
+
+SequenceCurves sequence_curves(const RotationResult& result, const ExactRotation& exact, std::uint32_t lines) {
+  SequenceCurves curves;
+  const std::uint32_t samples = std::min(lines, SEQUENCE_SAMPLES);
+  std::vector<std::uint32_t> images(samples);
+  for (std::uint32_t k = 0; k < samples; ++k) {
+    images[k] = samples == 1 ? 0
+                             : static_cast<std::uint32_t>(static_cast<std::uint64_t>(k) * (lines - 1) /
+                                                          (samples - 1));
+  }
+  const double first = image_seconds(exact, 0);
+  std::vector<double> times(samples);
+  for (std::uint32_t k = 0; k < samples; ++k) times[k] = image_seconds(exact, images[k]);
+  curves.exact = exact_angles_at(exact, times);
+
+  // The linear list's angles are its 32-bit sums, image after image.
+  curves.linear.reserve(samples);
+  float angle = result.start_angle;
+  for (std::uint32_t j = 0, k = 0; k < samples; ++j) {
+    if (j == images[k]) {
+      curves.linear.push_back(angle);
+      ++k;
+      if (k == samples) break;
+    }
+    angle = next_linear_angle(angle, result.angle_per_image);
+  }
+
+  curves.rate.reserve(samples);
+  std::uint32_t closest = 0;
+  double smallest = HUGE_VAL;
+  for (std::uint32_t k = 0; k < samples; ++k) {
+    const SkyState state = sky_state_at(exact, times[k]);
+    curves.rate.push_back(state.rate * 60);
+    if (90 - state.altitude < smallest) {
+      smallest = 90 - state.altitude;
+      closest = k;
+    }
+  }
+  const double around_first = times[closest == 0 ? 0 : closest - 1];
+  const double around_last = times[closest + 1 == samples ? closest : closest + 1];
+  const double zenith = closest_between(exact, around_first, around_last);
+  curves.zenith_seconds = zenith - first;
+  curves.zenith_distance = zenith_distance_at(exact, zenith);
+  for (double& t : times) t -= first;
+  curves.seconds = std::move(times);
+  return curves;
+}
+
+}  // namespace rotchamp

@@ -1,0 +1,64 @@
+// The picture of a run (/G): the sequence's angles and rate, and with a
+// named object its night, drawn as a standalone SVG 1.1 file. Times are
+// seconds since the first image throughout; the curves are samples, at most
+// a couple of thousand whatever the length of the list, so the picture
+// stays small.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "rotation/exact.hpp"
+#include "rotation/rotation.hpp"
+
+namespace rotchamp {
+
+inline constexpr std::uint32_t SEQUENCE_SAMPLES = 2000;  // at most, per curve
+inline constexpr std::uint32_t NIGHT_SAMPLES = 1000;
+inline constexpr double LINEAR_ERROR_SHOWN = 0.05;  // degrees: the linear list's error shaded beyond it
+
+// The sequence, sampled at images spread evenly over the list (every image
+// of a short one).
+struct SequenceCurves {
+  std::vector<double> seconds;  // of each sampled image
+  std::vector<double> exact;    // degrees, the exact angle
+  std::vector<double> linear;   // degrees, the linear list's angle (its 32-bit sum)
+  std::vector<double> rate;     // degrees per minute, of the exact angle
+  double zenith_seconds = 0;    // the closest approach to the zenith during the sequence
+  double zenith_distance = 0;   // degrees
+};
+
+// The named object's night: 12 hours either side of the first image.
+struct NightCurves {
+  std::vector<double> seconds;
+  std::vector<double> altitude;  // degrees, of the object
+  std::vector<double> rate;      // degrees per minute, of the field rotation
+  std::vector<std::pair<double, double>> darkness;  // spans where the Sun is below -12 degrees
+  std::vector<double> meridian;  // the object's upper culminations
+  double sequence_first = 0, sequence_last = 0;  // the sequence's span
+};
+
+// What the picture says in words.
+struct PictureTexts {
+  std::string title;            // UTF-8, the object
+  std::string subtitle;         // UTF-8, the site, the date and the sequence
+  std::optional<double> clock;  // milliseconds since 1970 (UTC) of the first image: the time axes then
+                                // read in UTC hours
+};
+
+// Samples the sequence of `lines` images (at least 1). May raise "Domain"
+// and "Overflow" as the list does.
+SequenceCurves sequence_curves(const RotationResult& result, const ExactRotation& exact, std::uint32_t lines);
+
+// The SVG text: the angle plot (exact and linear, the linear list's error
+// shaded where it exceeds LINEAR_ERROR_SHOWN) and the rate plot with the
+// closest approach to the zenith marked; then, with a night, the object's
+// altitude and the rate over the night, the sequence, the darkness and the
+// meridian passages shaded or marked.
+std::string picture_svg(const PictureTexts& texts, const SequenceCurves& sequence,
+                        const std::optional<NightCurves>& night);
+
+}  // namespace rotchamp

@@ -1,0 +1,114 @@
+#include "run/extras.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "faults/faults.hpp"
+#include "faults/warnings.hpp"
+#include "output/sequence_table.hpp"
+#include "params/sky_texts.hpp"
+#include "picture/picture.hpp"
+#include "platform/pending_file.hpp"
+
+namespace rotchamp {
+
+namespace {
+
+// "05h34m31.9s" of a right ascension in hours.
+std::string hours_text(double hours) {
+  const long long tenths = std::llround(hours * 36000);
+  char text[32];
+  std::snprintf(text, sizeof text, "%02lldh%02lldm%02lld.%llds", tenths / 36000, tenths / 600 % 60, tenths / 10 % 60,
+                tenths % 10);
+  return text;
+}
+
+// "+22°00′52″" of a declination in degrees.
+std::string arc_text(double degrees) {
+  const long long seconds = std::llround(std::fabs(degrees) * 3600);
+  char text[48];
+  std::snprintf(text, sizeof text, "%c%02lld\xC2\xB0%02lld\xE2\x80\xB2%02lld\xE2\x80\xB3", degrees < 0 ? '-' : '+',
+                seconds / 3600, seconds / 60 % 60, seconds % 60);
+  return text;
+}
+
+// "2026-12-24 21:30:00 UTC" of an instant, milliseconds since 1970.
+std::string utc_words(double milliseconds) {
+  char iso[32];
+  char* end = write_utc_iso(iso, milliseconds);
+  if (end - iso < 19) return "";
+  iso[10] = ' ';
+  return std::string(iso, 19) + " UTC";
+}
+
+PictureTexts picture_texts(const ObservationParams& params, const std::optional<NamedObject>& named,
+                           const ExactRotation& exact, std::uint32_t lines, std::optional<double> clock) {
+  PictureTexts texts;
+  texts.title = "Rotation de champ : ";
+  if (named && named->object.body != Body::NONE) {
+    texts.title += body_title(named->object.body);
+  } else if (named) {
+    texts.title += "\xCE\xB1 " + hours_text(named->object.right_ascension) + ", \xCE\xB4 " +
+                   arc_text(named->object.declination) + " (J2000)";
+  } else {
+    texts.title += "objet \xC3\xA0 l'azimut " + value_text(params.azimuth) + "\xC2\xB0, hauteur " +
+                   value_text(params.altitude) + "\xC2\xB0";
+  }
+  texts.subtitle = "Latitude " + value_text(params.latitude) + "\xC2\xB0";
+  if (named) texts.subtitle += ", longitude " + value_text(params.longitude) + "\xC2\xB0";
+  if (clock) {
+    texts.clock = *clock + image_seconds(exact, 0) * 1000;
+    const std::string when = utc_words(*texts.clock);
+    if (!when.empty()) texts.subtitle += " \xE2\x80\x94 premi\xC3\xA8re image le " + when;
+  }
+  texts.subtitle += " \xE2\x80\x94 " + std::to_string(lines) + (lines == 1 ? " image, " : " images, ") +
+                    value_text(params.images_per_second) + " par seconde";
+  return texts;
+}
+
+int write_table(const ObservationParams& params, const RotationResult& result, const ExactRotation& exact,
+                std::uint32_t lines, std::optional<double> clock) {
+  const FileWrite outcome = write_sequence_table(params.table_path, params, result, exact, lines, clock);
+  if (outcome.error == 0) return EXIT_COMPLETE;
+  const char* reason = std::strerror(outcome.error);
+  return outcome.created ? report_write_error(params.table_path.c_str(), reason)
+                         : report_not_created(params.table_path.c_str(), reason);
+}
+
+int write_picture(const ObservationParams& params, const RotationResult& result, const ExactRotation& exact,
+                  const std::optional<NamedObject>& named, std::optional<double> clock, std::uint32_t lines) {
+  const SequenceCurves sequence = sequence_curves(result, exact, lines);
+  std::optional<NightCurves> night;
+  if (named) night = night_curves(*named, exact, lines);
+  const std::string svg = picture_svg(picture_texts(params, named, exact, lines, clock), sequence, night);
+  const FileWrite outcome = replace_file_with(params.picture_path, svg);
+  if (outcome.error == 0) return EXIT_COMPLETE;
+  const char* reason = std::strerror(outcome.error);
+  return outcome.created ? report_write_error(params.picture_path.c_str(), reason)
+                         : report_not_created(params.picture_path.c_str(), reason);
+}
+
+}  // namespace
+
+int write_picture_and_table(const ObservationParams& params, const RotationResult& result,
+                            const ExactRotation& exact, const std::optional<NamedObject>& named,
+                            std::optional<double> clock, std::uint32_t lines) {
+  if (!params.has_table && !params.has_picture) return EXIT_COMPLETE;
+  int status = EXIT_COMPLETE;
+  if (!exact_list_has_a_sky(params)) {
+    // Without a sky to follow there is no exact angle to show.
+    constexpr const char* NO_SKY = "la latitude et la hauteur doivent etre entre -90 et 90";
+    if (params.has_table) status = report_not_created(params.table_path.c_str(), NO_SKY);
+    if (params.has_picture) status = report_not_created(params.picture_path.c_str(), NO_SKY);
+    return status;
+  }
+  if (params.has_table && write_table(params, result, exact, lines, clock) != EXIT_COMPLETE) status = EXIT_WRITE_ERROR;
+  if (params.has_picture && write_picture(params, result, exact, named, clock, lines) != EXIT_COMPLETE) {
+    status = EXIT_WRITE_ERROR;
+  }
+  return status;
+}
+
+}  // namespace rotchamp
