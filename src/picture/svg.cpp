@@ -409,8 +409,8 @@ void angle_plot(std::string& out, const PictureTexts& texts, const SequenceCurve
           {LINEAR_COLOUR, "liste linéaire"},
           {ERROR_COLOUR, "écart de la liste linéaire > 0.05°", true}});
   error_shading(out, f, s);
-  curve(out, "angle", f, s.seconds, s.exact, EXACT_COLOUR, 4.5);
-  curve(out, "angle", f, s.seconds, s.linear, LINEAR_COLOUR, 1.5);
+  curve(out, "angle", f, s.seconds, s.exact, EXACT_COLOUR, 6);
+  curve(out, "angle", f, s.seconds, s.linear, LINEAR_COLOUR, 2.5);
   draw_axes(out, f, texts.clock, "angle (degrés)");
 }
 

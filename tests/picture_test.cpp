@@ -1,0 +1,278 @@
+// The picture (/G) end to end: the program draws it, xmllint reads it as
+// XML, rsvg-convert renders it, and the curves' colours must stand in the
+// rendered pixels where the table (/CSV) of the same run puts them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/png_reader.hpp"
+#include "support/run_program.hpp"
+#include "support/sequence_files.hpp"
+#include "support/ser_writer.hpp"
+
+namespace fs = std::filesystem;
+using rotchamp_test::PlotAxes;
+using rotchamp_test::PngImage;
+using rotchamp_test::Table;
+
+namespace {
+
+struct Colour {
+  int r, g, b;
+};
+
+// The colours the picture draws with.
+constexpr Colour EXACT{0x1f, 0x4f, 0xbf};
+constexpr Colour LINEAR{0xf0, 0x80, 0x00};
+constexpr Colour ERROR_SHADE{0xff, 0xb4, 0xb4};
+constexpr Colour RATE{0x1a, 0x9a, 0x3a};
+constexpr Colour ALTITUDE{0x8e, 0x2d, 0xbf};
+constexpr Colour MARK{0xd0, 0x10, 0x10};
+constexpr Colour DARKNESS{0xc9, 0xd1, 0xea};
+constexpr Colour WHITE{0xff, 0xff, 0xff};
+
+bool close_to(const rotchamp_test::Pixel& p, Colour c, int tolerance) {
+  return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance;
+}
+
+// Whether a pixel of the colour lies within radius pixels of a page point.
+bool colour_near(const PngImage& image, double x, double y, Colour c, int radius = 3, int tolerance = 40) {
+  const int cx = static_cast<int>(std::lround(x)), cy = static_cast<int>(std::lround(y));
+  for (int dy = -radius; dy <= radius; ++dy) {
+    for (int dx = -radius; dx <= radius; ++dx) {
+      if (close_to(image.at(cx + dx, cy + dy), c, tolerance)) return true;
+    }
+  }
+  return false;
+}
+
+// Whether a pixel of the colour lies in the column band [x - 2, x + 2] of a
+// plot's frame.
+bool colour_in_column(const PngImage& image, const PlotAxes& axes, double x, Colour c) {
+  for (int y = static_cast<int>(axes.top) + 2; y < static_cast<int>(axes.top + axes.height) - 2; ++y) {
+    if (colour_near(image, x, y, c, 2, 40)) return true;
+  }
+  return false;
+}
+
+int count_in_frame(const PngImage& image, const PlotAxes& axes, Colour c, int tolerance = 12) {
+  int count = 0;
+  for (int y = static_cast<int>(axes.top) + 1; y < static_cast<int>(axes.top + axes.height); ++y) {
+    for (int x = static_cast<int>(axes.left) + 1; x < static_cast<int>(axes.left + axes.width); ++x) {
+      if (close_to(image.at(x, y), c, tolerance)) ++count;
+    }
+  }
+  return count;
+}
+
+struct Drawn {
+  rotchamp_test::ProgramRun run;  // with /G and /CSV
+  rotchamp_test::ProgramRun plain;  // the same run without them
+  std::string list, plain_list;    // rot.lst of each
+  std::string svg;
+  Table table;
+  PngImage image;
+  int xmllint_status = -1;
+};
+
+// Runs the program with and without /G and /CSV, then checks and renders
+// the picture; only with /G when not complete.
+Drawn draw(const std::vector<std::string>& arguments, const rotchamp_test::SerFile* video = nullptr,
+           bool complete = true) {
+  const fs::path root = fs::temp_directory_path() / ("rotchamp-picture-" + std::to_string(std::random_device{}()));
+  Drawn drawn;
+  for (int pass = 0; pass < (complete ? 2 : 1); ++pass) {
+    const fs::path work = root / (pass == 0 ? "drawn" : "plain");
+    fs::create_directories(work);
+    fs::create_directories(root / "scratch");
+    if (video != nullptr) rotchamp_test::write_ser(work / "clip.ser", *video);
+    std::vector<std::string> args = arguments;
+    if (pass == 0) args.insert(args.end(), {"/G", "rotation.svg"});
+    if (pass == 0 && complete) args.insert(args.end(), {"/CSV", "rotation.csv"});
+    const rotchamp_test::ProgramRun run = rotchamp_test::run_program({ROTCHAMP_PROGRAM, args, "", work, root / "scratch"});
+    (pass == 0 ? drawn.run : drawn.plain) = run;
+    if (complete) (pass == 0 ? drawn.list : drawn.plain_list) = rotchamp_test::read_file(work / "rot.lst");
+  }
+  const fs::path work = root / "drawn";
+  drawn.svg = rotchamp_test::read_file(work / "rotation.svg");
+  if (complete) drawn.table = rotchamp_test::read_table(rotchamp_test::read_file(work / "rotation.csv"));
+  const std::string svg = (work / "rotation.svg").string(), png = (work / "rotation.png").string();
+  drawn.xmllint_status = std::system(("xmllint --noout '" + svg + "'").c_str());
+  if (std::system(("rsvg-convert '" + svg + "' -o '" + png + "'").c_str()) == 0) {
+    drawn.image = rotchamp_test::read_png(rotchamp_test::read_file(png));
+  }
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+  return drawn;
+}
+
+// The table's rows to look at: spread over the sequence.
+std::vector<std::size_t> spread_rows(const Table& table, int count = 12) {
+  std::vector<std::size_t> rows;
+  for (int k = 0; k < count; ++k) rows.push_back((table.rows.size() - 1) * k / (count - 1));
+  return rows;
+}
+
+// What every picture must show: the run otherwise unchanged, a well-formed
+// picture that renders, the exact angle, the linear angle (for a linear
+// list) and the rate where the table puts them.
+void expect_sequence_drawn(const Drawn& d, bool linear_list) {
+  EXPECT_EQ(d.run.status, 0) << d.run.err;
+  EXPECT_EQ(d.run.out, d.plain.out);
+  EXPECT_EQ(d.run.err, d.plain.err);
+  EXPECT_EQ(d.list, d.plain_list);
+  EXPECT_EQ(d.xmllint_status, 0);
+  EXPECT_LT(d.svg.size(), 200u * 1024);
+  ASSERT_GT(d.image.width, 0) << "not rendered";
+  const PlotAxes angle = rotchamp_test::plot_axes(d.svg, "angle");
+  const PlotAxes rate = rotchamp_test::plot_axes(d.svg, "vitesse");
+  ASSERT_TRUE(angle.found && rate.found);
+  for (std::size_t row : spread_rows(d.table)) {
+    const double t = d.table.number(row, "seconds");
+    const double exact = d.table.number(row, "exact_angle");
+    EXPECT_TRUE(colour_near(d.image, angle.page_x(t), angle.page_y(exact), EXACT)) << "exact angle, row " << row;
+    if (linear_list) {
+      const double linear = d.table.number(row, "list_angle");
+      EXPECT_TRUE(colour_near(d.image, angle.page_x(t), angle.page_y(linear), LINEAR)) << "linear angle, row " << row;
+    }
+    const double per_minute = d.table.number(row, "rate") * 60;
+    EXPECT_TRUE(colour_near(d.image, rate.page_x(t), rate.page_y(per_minute), RATE)) << "rate, row " << row;
+  }
+}
+
+// The row where the object stands highest.
+std::size_t highest_row(const Table& table) {
+  std::size_t best = 0;
+  for (std::size_t row = 1; row < table.rows.size(); ++row) {
+    if (table.number(row, "altitude") > table.number(best, "altitude")) best = row;
+  }
+  return best;
+}
+
+void expect_zenith_marked(const Drawn& d) {
+  const PlotAxes rate = rotchamp_test::plot_axes(d.svg, "vitesse");
+  const double t = d.table.number(highest_row(d.table), "seconds");
+  EXPECT_TRUE(colour_in_column(d.image, rate, rate.page_x(t), MARK)) << "closest approach at " << t << " s";
+  // And nowhere else: a third of the frame away, no mark.
+  const double away = t > (rate.x0 + rate.x1) / 2 ? rate.x0 + (rate.x1 - rate.x0) / 6 : rate.x1 - (rate.x1 - rate.x0) / 6;
+  EXPECT_FALSE(colour_in_column(d.image, rate, rate.page_x(away), MARK));
+}
+
+// Rows where the linear list strays so far that the band between the two
+// curves is a few pixels wide: its middle is shaded.
+int expect_error_shaded(const Drawn& d) {
+  const PlotAxes angle = rotchamp_test::plot_axes(d.svg, "angle");
+  int checked = 0;
+  for (std::size_t row : spread_rows(d.table, 40)) {
+    const double exact = d.table.number(row, "exact_angle"), linear = d.table.number(row, "list_angle");
+    if (std::fabs(angle.page_y(exact) - angle.page_y(linear)) < 12) continue;
+    // Not at the frame's edges, nor where the exact curve runs steeply
+    // across the band (its own colour is there).
+    if (row < 3 || row + 3 >= d.table.rows.size()) continue;
+    const double before = d.table.number(row - 3, "exact_angle"), after = d.table.number(row + 3, "exact_angle");
+    if (std::fabs(angle.page_y(before) - angle.page_y(after)) > 6) continue;
+    const double t = d.table.number(row, "seconds");
+    EXPECT_TRUE(colour_near(d.image, angle.page_x(t), angle.page_y((exact + linear) / 2), ERROR_SHADE, 1, 12))
+        << "row " << row;
+    ++checked;
+  }
+  return checked;
+}
+
+rotchamp_test::SerFile planetary_video() {
+  rotchamp_test::SerFile f;
+  f.frame_count = 600;  // 20 seconds at 30 a second
+  f.width = 640;
+  f.height = 480;
+  f.date_time = rotchamp_test::ser_ticks(2026, 12, 24, 21, 30, 0);
+  f.date_time_utc = f.date_time;
+  for (int j = 0; j < f.frame_count; ++j) f.timestamps.push_back(f.date_time_utc + j * 333333);
+  return f;
+}
+
+TEST(Picture, AShortPlanetaryVideo) {
+  const rotchamp_test::SerFile video = planetary_video();
+  const Drawn d = draw({"-l", "48.85", "-a", "145.21", "-h", "61.7", "/V", "clip.ser"}, &video);
+  expect_sequence_drawn(d, true);
+  // Twenty seconds stray by far less than 0.05 degree: nothing is shaded,
+  // and the time axis reads in UTC.
+  EXPECT_EQ(count_in_frame(d.image, rotchamp_test::plot_axes(d.svg, "angle"), ERROR_SHADE), 0);
+  EXPECT_NE(d.svg.find(">21:30:10<"), std::string::npos);
+  EXPECT_EQ(d.svg.find("hauteur-nuit"), std::string::npos);  // no night without /C
+}
+
+TEST(Picture, ThreeHoursThroughTheMeridian) {
+  const Drawn d = draw({"-l", "45", "-a", "170", "-h", "60", "-i", "1", "-n", "10800", "-x", "320", "-y", "240", "/O",
+                        "-5400"});
+  expect_sequence_drawn(d, true);
+  expect_zenith_marked(d);
+  EXPECT_GT(expect_error_shaded(d), 0);
+  EXPECT_NE(d.svg.find(">Temps depuis la premi\xC3\xA8re image (secondes)<"), std::string::npos);
+}
+
+TEST(Picture, APassNextToTheZenith) {
+  const Drawn d = draw({"-l", "45", "-a", "90", "-h", "89.5", "-i", "1", "-n", "1200", "-x", "320", "-y", "240", "/O",
+                        "-600"});
+  expect_sequence_drawn(d, true);
+  expect_zenith_marked(d);
+  // The field turns by half a turn within a minute: the linear list strays
+  // by far more than the threshold over the second half.
+  EXPECT_GT(expect_error_shaded(d), 5);
+}
+
+TEST(Picture, TheMoonAndItsNight) {
+  const Drawn d = draw({"-l", "48.85", "/L", "2.35", "/C", "lune", "/D", "2026-12-25T00:00:00", "-i", "0.1", "-n",
+                        "720", "-x", "320", "-y", "240"});
+  expect_sequence_drawn(d, false);  // the list follows the Moon exactly
+  const PlotAxes night = rotchamp_test::plot_axes(d.svg, "hauteur-nuit");
+  const PlotAxes night_rate = rotchamp_test::plot_axes(d.svg, "vitesse-nuit");
+  ASSERT_TRUE(night.found && night_rate.found);
+  EXPECT_DOUBLE_EQ(night.x0, -43200);
+  EXPECT_DOUBLE_EQ(night.x1, 43200);
+  for (std::size_t row : spread_rows(d.table, 6)) {
+    const double t = d.table.number(row, "seconds");
+    EXPECT_TRUE(colour_near(d.image, night.page_x(t), night.page_y(d.table.number(row, "altitude")), ALTITUDE))
+        << "row " << row;
+    EXPECT_TRUE(colour_near(d.image, night_rate.page_x(t), night_rate.page_y(d.table.number(row, "rate") * 60), RATE))
+        << "row " << row;
+  }
+  // The meridian passage, where the hour angle changes sign.
+  std::size_t crossing = 0;
+  for (std::size_t row = 1; row < d.table.rows.size(); ++row) {
+    if (d.table.number(row - 1, "hour_angle") < 0 && d.table.number(row, "hour_angle") >= 0) crossing = row;
+  }
+  ASSERT_GT(crossing, 0u);
+  EXPECT_TRUE(colour_in_column(d.image, night, night.page_x(d.table.number(crossing, "seconds")), MARK));
+  // Three hours after midnight the Sun is far below the horizon at Paris in
+  // December; at 11:50 UTC it is up. Look low in the frame, well below the
+  // Moon's curve.
+  const double low = night.page_y(-85);
+  EXPECT_TRUE(colour_near(d.image, night.page_x(3 * 3600), low, DARKNESS, 0, 6));
+  EXPECT_TRUE(colour_near(d.image, night.page_x(11 * 3600 + 3000), low, WHITE, 0, 6));
+  EXPECT_NE(d.svg.find("Rotation de champ : Lune"), std::string::npos);
+}
+
+TEST(Picture, AnEnormousListMakesASmallPicture) {
+  const Drawn d = draw({"-l", "45", "-a", "170", "-h", "60", "-i", "1000", "-n", "16777216", "-x", "320", "-y", "240"},
+                       nullptr, false);
+  EXPECT_EQ(d.run.status, 0) << d.run.err;
+  EXPECT_LT(d.svg.size(), 200u * 1024);
+  EXPECT_EQ(d.xmllint_status, 0);
+  EXPECT_GT(d.image.width, 0);
+  // Every curve holds at most 2000 points: count the separators of the
+  // longest path.
+  std::size_t longest = 0;
+  for (std::size_t at = d.svg.find(" d=\"M"); at != std::string::npos; at = d.svg.find(" d=\"M", at + 1)) {
+    const std::size_t end = d.svg.find('"', at + 4);
+    longest = std::max<std::size_t>(longest, std::count(d.svg.begin() + at, d.svg.begin() + end, ','));
+  }
+  EXPECT_EQ(longest, 2000u);
+}
+
+}  // namespace
