@@ -1,5 +1,6 @@
 #include "run/extras.hpp"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -68,8 +69,17 @@ PictureTexts picture_texts(const ObservationParams& params, const std::optional<
   return texts;
 }
 
+// An empty path names no file: it is refused before any file is made, as
+// a missing one would be.
+bool refused_empty(const std::string& path, int& status) {
+  if (!path.empty()) return false;
+  status = report_not_created(path.c_str(), std::strerror(ENOENT));
+  return true;
+}
+
 int write_table(const ObservationParams& params, const RotationResult& result, const ExactRotation& exact,
                 std::uint32_t lines, std::optional<double> clock) {
+  if (int status; refused_empty(params.table_path, status)) return status;
   const FileWrite outcome = write_sequence_table(params.table_path, params, result, exact, lines, clock);
   if (outcome.error == 0) return EXIT_COMPLETE;
   const char* reason = std::strerror(outcome.error);
@@ -79,6 +89,7 @@ int write_table(const ObservationParams& params, const RotationResult& result, c
 
 int write_picture(const ObservationParams& params, const RotationResult& result, const ExactRotation& exact,
                   const std::optional<NamedObject>& named, std::optional<double> clock, std::uint32_t lines) {
+  if (int status; refused_empty(params.picture_path, status)) return status;
   const SequenceCurves sequence = sequence_curves(result, exact, lines);
   std::optional<NightCurves> night;
   if (named) night = night_curves(*named, exact, lines);

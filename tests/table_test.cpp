@@ -1,0 +1,228 @@
+// The table (/CSV) end to end, and the paths the table and the picture (/G)
+// cannot be written to: the rows agree with rot.lst, with the exact angle
+// computed in process and with the sky they describe; a file that cannot be
+// made fails the run and leaves everything else as it was.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "output/three_digits.hpp"
+#include "params/params.hpp"
+#include "rotation/exact.hpp"
+#include "sky/sky.hpp"
+#include "support/example_run.hpp"
+#include "support/platform_expectations.hpp"
+#include "support/run_program.hpp"
+#include "support/sequence_files.hpp"
+
+namespace fs = std::filesystem;
+using rotchamp_test::EXAMPLE;
+using rotchamp_test::Table;
+using rotchamp_test::with;
+
+namespace {
+
+struct Outcome {
+  rotchamp_test::ProgramRun run;
+  std::map<std::string, std::string> files;  // left in the working directory
+};
+
+// A run in a directory of its own holding `existing` first (a name ending
+// in "/" is a directory).
+Outcome run_in_directory(const std::vector<std::string>& arguments,
+                         const std::map<std::string, std::string>& existing = {}, long file_size_limit = 0) {
+  const fs::path root = fs::temp_directory_path() / ("rotchamp-table-" + std::to_string(std::random_device{}()));
+  fs::create_directories(root / "work");
+  fs::create_directories(root / "scratch");
+  for (const auto& [name, bytes] : existing) {
+    if (name.back() == '/') {
+      fs::create_directories(root / "work" / name);
+    } else {
+      rotchamp_test::write_file(root / "work" / name, bytes);
+    }
+  }
+  Outcome outcome;
+  rotchamp_test::ProgramLaunch launch{rotchamp_test::host_path(ROTCHAMP_PROGRAM), arguments, "", root / "work",
+                                      root / "scratch"};
+  launch.file_size_limit = file_size_limit;
+  outcome.run = rotchamp_test::run_program(launch);
+  outcome.files = rotchamp_test::files_below(root / "work");
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+  return outcome;
+}
+
+// The third field of each line of a list.
+std::vector<std::string> list_angles(const std::string& list) {
+  std::vector<std::string> angles;
+  std::istringstream lines(list);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    angles.push_back(line.substr(line.rfind(' ') + 1));
+  }
+  return angles;
+}
+
+std::string nine_digits(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.9g", value);
+  return text;
+}
+
+// The exact rotation of a run's arguments, as the program prepares it.
+rotchamp::ExactRotation prepared(const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv{"rotchamp"};
+  for (const std::string& a : arguments) argv.push_back(a.c_str());
+  rotchamp::ObservationParams params;
+  rotchamp::init_params(params);
+  rotchamp::scan_arguments(static_cast<int>(argv.size()), argv.data(), params);
+  return rotchamp::prepare_exact_rotation(params);
+}
+
+TEST(Table, RowsFollowTheListAndTheSky) {
+  const std::vector<std::string> arguments = with(EXAMPLE, {"/O", "-30"});
+  const Outcome o = run_in_directory(with(arguments, {"/CSV", "table.csv"}));
+  ASSERT_EQ(o.run.status, 0) << o.run.err;
+  const std::string& bytes = o.files.at("table.csv");
+  EXPECT_EQ(bytes.find('\r'), std::string::npos);
+  EXPECT_EQ(bytes.substr(0, bytes.find('\n')),
+            "j,seconds,utc,hour_angle,declination,azimuth,altitude,rate,exact_angle,list_angle");
+  const Table table = rotchamp_test::read_table(bytes);
+  const std::vector<std::string> angles = list_angles(o.files.at("rot.lst"));
+  ASSERT_EQ(table.rows.size(), 350u);
+  ASSERT_EQ(angles.size(), 350u);
+  const rotchamp::ExactRotation exact = prepared(arguments);
+  for (std::size_t j = 0; j < table.rows.size(); ++j) {
+    ASSERT_EQ(table.rows[j].size(), 10u);
+    EXPECT_EQ(table.text(j, "j"), std::to_string(j));
+    EXPECT_EQ(table.text(j, "seconds"), nine_digits(j / 5.0));
+    EXPECT_EQ(table.text(j, "utc"), "");  // no clock without /C or a video
+    // The list holds the 32-bit linear angle, in its three-digit form.
+    char text[64];
+    // Nine digits read back as the same 32-bit value.
+    const float list_angle = static_cast<float>(table.number(j, "list_angle"));
+    EXPECT_EQ(table.text(j, "list_angle"), nine_digits(list_angle)) << j;
+    *rotchamp::write_three_digits(text, list_angle) = '\0';
+    EXPECT_EQ(text, angles[j]) << j;
+    const double expected = rotchamp::exact_angle_at(exact, rotchamp::image_seconds(exact, static_cast<std::uint32_t>(j)));
+    EXPECT_NEAR(table.number(j, "exact_angle"), expected, std::fabs(expected) * 6e-9 + 2e-10) << j;
+  }
+  // Image 0 is 30 seconds before the position reading: the hour angle is
+  // 30 seconds of Earth rotation short of it, and the object is where it was
+  // said to be 30 seconds later.
+  const rotchamp::SkyPosition position = rotchamp::sky_position(49.5, 145.21, 61.7);
+  EXPECT_NEAR(table.number(0, "hour_angle"), position.hour_angle - 30 * rotchamp::EARTH_ROTATION_RATE, 1e-6);
+  EXPECT_NEAR(table.number(150, "azimuth"), 145.21, 1e-6);  // image 150 is at t = 0
+  EXPECT_NEAR(table.number(150, "altitude"), 61.7, 1e-6);
+  EXPECT_NEAR(table.number(349, "declination"), table.number(0, "declination"), 1e-9);
+  // The rate is the exact angle's own: its change from one image to the next.
+  for (std::size_t j : {1u, 100u, 348u}) {
+    const double change = (table.number(j + 1, "exact_angle") - table.number(j - 1, "exact_angle")) / 0.4;
+    EXPECT_NEAR(table.number(j, "rate"), change, std::fabs(change) * 1e-4) << j;
+  }
+}
+
+TEST(Table, ANamedObjectHasItsClockAndItsExactList) {
+  const Outcome o = run_in_directory({"-l", "48.85", "/L", "2.35", "/C", "jupiter", "/D", "2026-12-24T21:30:00", "-i",
+                                      "30", "-n", "91", "-x", "320", "-y", "240", "/CSV", "table.csv"});
+  ASSERT_EQ(o.run.status, 0) << o.run.err;
+  const Table table = rotchamp_test::read_table(o.files.at("table.csv"));
+  const std::vector<std::string> angles = list_angles(o.files.at("rot.lst"));
+  ASSERT_EQ(table.rows.size(), 91u);
+  EXPECT_EQ(table.text(0, "utc"), "2026-12-24T21:30:00.000Z");
+  EXPECT_EQ(table.text(1, "utc"), "2026-12-24T21:30:00.033Z");
+  EXPECT_EQ(table.text(90, "utc"), "2026-12-24T21:30:03.000Z");
+  // The summary's computed position is image 0's.
+  EXPECT_NE(o.run.out.find("azimuth " + [&] {
+              char text[32];
+              std::snprintf(text, sizeof text, "%.3f", table.number(0, "azimuth"));
+              return std::string(text);
+            }()),
+            std::string::npos);
+  for (std::size_t j = 0; j < table.rows.size(); ++j) {
+    // The exact list holds the exact angle, with three decimals.
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", table.number(j, "list_angle"));
+    EXPECT_EQ(text, angles[j]) << j;
+    EXPECT_EQ(table.text(j, "list_angle"), table.text(j, "exact_angle"));
+  }
+}
+
+// The texts of the failures; the list and the summary are those of the same
+// run without the file that fails.
+struct BadPath {
+  std::string name;
+  std::vector<std::string> arguments;
+  std::map<std::string, std::string> existing;
+  std::string err;       // after what the run without the options prints
+  long file_size_limit = 0;
+};
+
+void PrintTo(const BadPath& c, std::ostream* os) { *os << c.name; }
+
+class BadPaths : public testing::TestWithParam<BadPath> {};
+
+TEST_P(BadPaths, FailTheRunAndLeaveTheRestAsItWas) {
+  const BadPath& c = GetParam();
+  if (c.file_size_limit > 0 && !rotchamp_test::supports_file_size_limit()) GTEST_SKIP() << "no file size limit here";
+  std::vector<std::string> plain_arguments;
+  for (std::size_t i = 0; i < c.arguments.size(); ++i) {
+    if (c.arguments[i] == "/G" || c.arguments[i] == "/CSV") {
+      ++i;
+      continue;
+    }
+    plain_arguments.push_back(c.arguments[i]);
+  }
+  const Outcome plain = run_in_directory(plain_arguments, c.existing);
+  const Outcome o = run_in_directory(c.arguments, c.existing, c.file_size_limit);
+  EXPECT_EQ(o.run.status, 1);
+  EXPECT_EQ(o.run.out, plain.run.out);
+  EXPECT_EQ(o.run.err, plain.run.err + c.err);
+  // rot.lst written as without the options; every file that was there kept;
+  // nothing else left behind.
+  EXPECT_EQ(o.files, plain.files);
+}
+
+const std::string OLD_PICTURE = "<svg>the previous picture</svg>\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadPaths,
+    testing::Values(
+        BadPath{"PictureInAMissingDirectory", with(EXAMPLE, {"/G", "missing/picture.svg"}), {},
+                "Impossible de creer missing/picture.svg : No such file or directory\n"},
+        BadPath{"TableInAMissingDirectory", with(EXAMPLE, {"/CSV", "missing/table.csv"}), {},
+                "Impossible de creer missing/table.csv : No such file or directory\n"},
+        BadPath{"AnEmptyPath", with(EXAMPLE, {"/G", ""}), {}, "Impossible de creer  : No such file or directory\n"},
+        BadPath{"BothFailAndEachIsNamed", with(EXAMPLE, {"/G", "missing/p.svg", "/CSV", "missing/t.csv"}), {},
+                "Impossible de creer missing/t.csv : No such file or directory\n"
+                "Impossible de creer missing/p.svg : No such file or directory\n"},
+        BadPath{"NoSkyToDraw",
+                {"-l", "95", "-a", "145.21", "-h", "61.7", "-i", "5", "-n", "350", "-x", "128", "-y", "128", "/G",
+                 "picture.svg", "/CSV", "table.csv"},
+                {{"picture.svg", OLD_PICTURE}},
+                "Impossible de creer table.csv : la latitude et la hauteur doivent etre entre -90 et 90\n"
+                "Impossible de creer picture.svg : la latitude et la hauteur doivent etre entre -90 et 90\n"},
+        BadPath{"APictureTooLargeForTheDiskKeepsThePreviousOne", with(EXAMPLE, {"/G", "picture.svg"}),
+                {{"picture.svg", OLD_PICTURE}}, "Erreur d'ecriture de picture.svg : File too large\n", 20000},
+        BadPath{"ATableTooLargeForTheDisk", with(EXAMPLE, {"/CSV", "table.csv"}), {},
+                "Erreur d'ecriture de table.csv : File too large\n", 20000}),
+    [](const testing::TestParamInfo<BadPath>& info) { return info.param.name; });
+
+// A directory in the way: the file cannot be renamed over it, whatever the
+// system's reason.
+TEST(BadPaths, ADirectoryInTheWayIsKept) {
+  const Outcome o = run_in_directory(with(EXAMPLE, {"/G", "taken", "/CSV", "taken"}), {{"taken/", ""}});
+  EXPECT_EQ(o.run.status, 1);
+  EXPECT_NE(o.run.err.find("Erreur d'ecriture de taken : "), std::string::npos) << o.run.err;
+  EXPECT_EQ(o.files.size(), 1u);  // rot.lst, and the directory still empty
+  EXPECT_EQ(o.files.count("rot.lst"), 1u);
+}
+
+}  // namespace
