@@ -1,13 +1,15 @@
 // Fuzzes whole runs in process: the input is the argument list, one argument
 // a line, then a line "--" and the answers to the questions. Each run works
-// in a private temporary directory; /P can only name places inside it, /V
-// the answers (read as a SER file) or a missing file, and
-// lists longer than a few thousand lines are left out. After each run: the
-// status is one the program documents, no temporary file is left, rot.lst is
-// unchanged by a run that failed and well formed after one that wrote it.
+// in a private temporary directory; /P can only name places inside it, /G
+// and /CSV files there, /V the answers (read as a SER file) or a missing
+// file, and lists longer than a few thousand lines are left out. After each
+// run: the status is one the program documents, no temporary file is left,
+// rot.lst is unchanged by a run that failed and well formed after one that
+// wrote it.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -112,9 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // answers (whose bytes then stand for a SER file) or a missing file.
   const char* const places[] = {"", "sub", "missing", "sub\\", "sub/"};
   const char* const videos[] = {"answers", "missing.ser"};
+  const char* const drawings[] = {"picture", "sub/table", "missing/picture"};
   for (std::size_t i = 1; i + 1 < arguments.size(); ++i) {
     if (arguments[i] == "/P") arguments[i + 1] = places[arguments[i + 1].size() % 5];
     if (arguments[i] == "/V") arguments[i + 1] = videos[arguments[i + 1].size() % 2];
+    if (arguments[i] == "/G" || arguments[i] == "/CSV") arguments[i + 1] = drawings[arguments[i + 1].size() % 3];
   }
   std::vector<const char*> argv;
   for (const std::string& a : arguments) argv.push_back(a.c_str());
@@ -146,6 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool existed_here = fs::exists(directory / "rot.lst");
   const bool existed_sub = fs::exists(directory / "sub" / "rot.lst");
   const int status = rotchamp::run_main(argc, argv.data());
+  const bool draws = std::any_of(arguments.begin(), arguments.end(),
+                                 [](const std::string& a) { return a == "/G" || a == "/CSV"; });
 
   check(status == 0 || status == 1 || status == 2 || status == 3 || status == 255);
   check(!temporary_left(directory) && !temporary_left(directory / "sub"));
@@ -153,8 +159,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [path, before, existed] :
        {std::tuple{directory / "rot.lst", before_here, existed_here},
         std::tuple{directory / "sub" / "rot.lst", before_sub, existed_sub}}) {
-    if (status != 0) {
-      check(fs::exists(path) == existed);  // a failed run replaces no list
+    // A failed run replaces no list, unless what failed was the picture or
+    // the table, which come after it.
+    if (status != 0 && !draws) {
+      check(fs::exists(path) == existed);
       if (existed) check(read(path) == before);
     }
     if (fs::exists(path)) check(well_formed(read(path)));

@@ -40,16 +40,15 @@ SequenceCurves sequence_curves(const RotationResult& result, const ExactRotation
   for (std::uint32_t k = 0; k < samples; ++k) times[k] = image_seconds(exact, images[k]);
   curves.exact = exact_angles_at(exact, times);
 
-  // The linear list's angles are its 32-bit sums, image after image.
+  // The linear list's angles are its 32-bit sums, image after image. A sum
+  // that overflows (only possible beside an exact list, which never made
+  // them) stays infinite and leaves a gap in the curve.
   curves.linear.reserve(samples);
   float angle = result.start_angle;
-  for (std::uint32_t j = 0, k = 0; k < samples; ++j) {
-    if (j == images[k]) {
-      curves.linear.push_back(angle);
-      ++k;
-      if (k == samples) break;
-    }
-    angle = next_linear_angle(angle, result.angle_per_image);
+  const float step = result.angle_per_image;
+  for (std::uint32_t j = 0, k = 0; k < samples; ++k) {
+    for (; j < images[k]; ++j) angle += step;
+    curves.linear.push_back(angle);
   }
 
   curves.rate.reserve(samples);
