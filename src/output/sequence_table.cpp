@@ -1,22 +1,37 @@
 #include "output/sequence_table.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
-#include "output/list_sink.hpp"
+#include "faults/faults.hpp"
 #include "output/nine_digits.hpp"
 #include "params/sky_texts.hpp"
-#include "platform/pending_file.hpp"
 
 namespace rotchamp {
 
 namespace {
 
+// The rows are made in chunks by a few threads at once and written in
+// order: a row costs some twenty times a line of the list to compute and
+// format, and the table is five times its size.
+constexpr std::uint32_t CHUNK_ROWS = 4096;
+constexpr unsigned MOST_WORKERS = 8;
+constexpr unsigned SLOTS_PER_WORKER = 2;
+
 // The longest row: ten fields of at most 24 characters ("-1.23456789e+300",
 // the UTC time), their commas and the line end.
 constexpr std::size_t LONGEST_ROW = 10 * 25 + 1;
+
+// Writing to disk is started for every 8 MiB written, as for the list.
+constexpr unsigned long long WRITEBACK_STEP = 8ull << 20;  // bytes
 
 // One number to 9 significant digits and its comma; only the comma for a
 // value that is not finite.
@@ -45,31 +60,51 @@ struct TableFile {
   }
 };
 
-// The rows, each image's in turn, into the sink.
-void produce_rows(const ObservationParams& params, const RotationResult& result, const ExactRotation& exact,
-                  std::uint32_t lines, std::optional<double> clock, ListSink& sink) {
-  std::memcpy(sink.begin, TABLE_HEADER, std::strlen(TABLE_HEADER));
-  char* out = sink.begin + std::strlen(TABLE_HEADER);
-  *out++ = '\n';
-  if (lines == 0) {
-    sink.used = static_cast<std::size_t>(out - sink.begin);
-    return;
-  }
+// Where each chunk's rows start: the exact walk and the linear angle at its
+// first image, from one pass over the list, so a chunk made on its own holds
+// the very angles of the list.
+struct ChunkStart {
+  ExactAngleWalk walk;
+  float linear = 0;
+};
+
+struct TableRun {
+  const ObservationParams& params;
+  const ExactRotation& exact;
+  std::uint32_t lines;
+  std::optional<double> clock;
+  float linear_step;     // degrees per image, of the linear list
+  double first_seconds;  // of image 0
+  std::vector<ChunkStart> starts;
+};
+
+std::vector<ChunkStart> chunk_starts(const RotationResult& result, const ExactRotation& exact, std::uint32_t lines) {
+  std::vector<ChunkStart> starts;
   ExactAngleWalk walk = start_exact_walk(exact, lines);
   float linear = result.start_angle;
-  const double first_seconds = image_seconds(exact, 0);
   for (std::uint32_t j = 0;; ++j) {
-    if (out > sink.begin + (ListSink::BLOCK_SIZE - LONGEST_ROW)) {
-      sink.used = static_cast<std::size_t>(out - sink.begin);
-      hand_over(sink);
-      out = sink.begin + sink.used;
-    }
-    const double seconds = image_seconds(exact, j);
-    const SkyState state = sky_state_at(exact, seconds);
+    if (j % CHUNK_ROWS == 0) starts.push_back({walk, linear});
+    if (j + 1 >= lines) break;
+    advance_exact_walk(walk);
+    linear += result.angle_per_image;  // an overflow stays infinite: an empty field
+  }
+  return starts;
+}
+
+// The rows of chunk k; returns their end.
+char* produce_chunk(const TableRun& run, std::size_t k, char* out) {
+  ExactAngleWalk walk = run.starts[k].walk;
+  float linear = run.starts[k].linear;
+  const std::uint32_t first = static_cast<std::uint32_t>(k * CHUNK_ROWS);
+  const std::uint32_t end =
+      static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{first} + CHUNK_ROWS, run.lines));
+  for (std::uint32_t j = first; j < end; ++j) {
+    const double seconds = image_seconds(run.exact, j);
+    const SkyState state = sky_state_at(run.exact, seconds);
     const double exact_angle = exact_walk_angle(walk);
     out = write_count(out, j);
-    out = write_field(out, seconds - first_seconds);
-    if (clock) out = write_utc_iso(out, *clock + seconds * 1000);
+    out = write_field(out, seconds - run.first_seconds);
+    if (run.clock) out = write_utc_iso(out, *run.clock + seconds * 1000);
     *out++ = ',';
     out = write_field(out, state.hour_angle);
     out = write_field(out, state.declination);
@@ -77,13 +112,94 @@ void produce_rows(const ObservationParams& params, const RotationResult& result,
     out = write_field(out, state.altitude);
     out = write_field(out, state.rate);
     out = write_field(out, exact_angle);
-    out = write_field(out, params.exact ? exact_angle : static_cast<double>(linear));
+    out = write_field(out, run.params.exact ? exact_angle : static_cast<double>(linear));
     out[-1] = '\n';  // the last comma
-    if (j + 1 == lines) break;
-    advance_exact_walk(walk);
-    linear = next_linear_angle(linear, result.angle_per_image);
+    if (j + 1 < end) {
+      advance_exact_walk(walk);
+      linear += run.linear_step;
+    }
   }
-  sink.used = static_cast<std::size_t>(out - sink.begin);
+  return out;
+}
+
+// The chunks between the threads that make them and the one that writes
+// them, in order, through a ring of slots: chunk k goes to slot k % slots
+// once chunk k - slots is written.
+struct Pipeline {
+  std::mutex lock;
+  std::condition_variable changed;
+  std::vector<std::unique_ptr<char[]>> slots;
+  std::vector<std::size_t> size;        // bytes made in each slot
+  std::vector<std::size_t> holds;       // the chunk each slot holds, once made
+  std::size_t next = 0;                 // the next chunk to make
+  std::size_t written = 0;              // chunks written
+  bool stop = false;                    // a fault or a failed write: no more chunks
+  std::size_t fault_chunk = SIZE_MAX;   // the first chunk whose making faulted
+  int fault = 0;
+};
+
+void make_chunks(const TableRun& run, std::size_t chunks, Pipeline& p) {
+  for (;;) {
+    std::size_t k;
+    {
+      std::unique_lock<std::mutex> hold(p.lock);
+      if (p.stop || p.next >= chunks) return;
+      k = p.next++;
+      p.changed.wait(hold, [&] { return p.stop || k < p.written + p.slots.size(); });
+      if (p.stop) return;
+    }
+    const std::size_t slot = k % p.slots.size();
+    try {
+      const char* end = produce_chunk(run, k, p.slots[slot].get());
+      std::lock_guard<std::mutex> hold(p.lock);
+      p.size[slot] = static_cast<std::size_t>(end - p.slots[slot].get());
+      p.holds[slot] = k;
+    } catch (const ArithmeticFault& fault) {
+      std::lock_guard<std::mutex> hold(p.lock);
+      if (k < p.fault_chunk) {
+        p.fault_chunk = k;
+        p.fault = fault.number;
+      }
+      p.stop = true;
+    }
+    p.changed.notify_all();
+  }
+}
+
+// Writes the chunks in order as they are made; returns the errno of a
+// failed write, 0 when none failed. A chunk that faulted stops the writing.
+int write_chunks(std::size_t chunks, Pipeline& p, TableFile& table, unsigned long long& written_bytes) {
+  unsigned long long started = 0;
+  for (std::size_t k = 0; k < chunks; ++k) {
+    const std::size_t slot = k % p.slots.size();
+    std::size_t size;
+    {
+      std::unique_lock<std::mutex> hold(p.lock);
+      p.changed.wait(hold, [&] { return p.stop || p.holds[slot] == k; });
+      if (p.holds[slot] != k) return 0;  // stopped by a fault
+      size = p.size[slot];
+    }
+    errno = 0;
+    if (std::fwrite(p.slots[slot].get(), 1, size, table.file.stream) != size) {
+      const int error = errno != 0 ? errno : EIO;
+      std::lock_guard<std::mutex> hold(p.lock);
+      p.stop = true;
+      p.changed.notify_all();
+      return error;
+    }
+    written_bytes += size;
+    if (written_bytes - started >= WRITEBACK_STEP) {
+      std::fflush(table.file.stream);
+      start_pending_writeback(table.file, started, written_bytes - started);
+      started = written_bytes;
+    }
+    {
+      std::lock_guard<std::mutex> hold(p.lock);
+      p.written = k + 1;
+    }
+    p.changed.notify_all();
+  }
+  return 0;
 }
 
 }  // namespace
@@ -99,16 +215,29 @@ FileWrite write_sequence_table(const std::string& path, const ObservationParams&
     return outcome;
   }
   outcome.created = true;
-  ListSink sink;
-  open_sink(sink, table.file.stream, &table.file);
-  try {
-    produce_rows(params, result, exact, lines, clock, sink);
-  } catch (...) {
-    close_sink(sink);  // the writing thread is done before the file goes
-    throw;
+  unsigned long long written_bytes = std::strlen(TABLE_HEADER) + 1;
+  if (std::fputs(TABLE_HEADER, table.file.stream) < 0 || std::fputc('\n', table.file.stream) == EOF) {
+    outcome.error = errno != 0 ? errno : EIO;
+    return outcome;
   }
-  outcome.error = close_sink(sink);
-  if (outcome.error != 0) return outcome;
+  if (lines > 0) {
+    TableRun run{params, exact, lines, clock, result.angle_per_image, image_seconds(exact, 0),
+                 chunk_starts(result, exact, lines)};
+    const std::size_t chunks = run.starts.size();
+    const unsigned workers =
+        static_cast<unsigned>(std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), MOST_WORKERS, chunks}));
+    Pipeline p;
+    const std::size_t slots = std::min<std::size_t>(std::size_t{workers} * SLOTS_PER_WORKER, chunks);
+    for (std::size_t i = 0; i < slots; ++i) p.slots.push_back(std::make_unique<char[]>(CHUNK_ROWS * LONGEST_ROW));
+    p.size.assign(slots, 0);
+    p.holds.assign(slots, SIZE_MAX);
+    std::vector<std::thread> makers;
+    for (unsigned i = 0; i < workers; ++i) makers.emplace_back(make_chunks, std::cref(run), chunks, std::ref(p));
+    outcome.error = write_chunks(chunks, p, table, written_bytes);
+    for (std::thread& maker : makers) maker.join();
+    if (p.fault != 0) raise_arithmetic_fault(p.fault);  // the pending file goes with the table
+    if (outcome.error != 0) return outcome;
+  }
   errno = 0;
   if (!commit_pending_file(path, table.file)) {
     outcome.error = errno != 0 ? errno : EIO;
