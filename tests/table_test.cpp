@@ -155,6 +155,46 @@ TEST(Table, ANamedObjectHasItsClockAndItsExactList) {
   }
 }
 
+// Long tables are made in chunks by several threads: every row must still
+// hold the list's own angle and the exact one, across the chunks' edges.
+TEST(Table, ALongTableHoldsTheListRowByRow) {
+  const std::vector<std::string> arguments = {"-l", "49.5", "-a", "145.21", "-h", "61.7", "-i", "5",
+                                              "-n", "30001", "-x", "128", "-y", "128"};
+  const Outcome o = run_in_directory(with(arguments, {"/CSV", "table.csv"}));
+  ASSERT_EQ(o.run.status, 0) << o.run.err;
+  const Table table = rotchamp_test::read_table(o.files.at("table.csv"));
+  const std::vector<std::string> angles = list_angles(o.files.at("rot.lst"));
+  ASSERT_EQ(table.rows.size(), 30001u);
+  ASSERT_EQ(angles.size(), 30001u);
+  const rotchamp::ExactRotation exact = prepared(arguments);
+  for (std::size_t j = 0; j < table.rows.size(); ++j) {
+    ASSERT_EQ(table.text(j, "j"), std::to_string(j));
+    char text[64];
+    *rotchamp::write_three_digits(text, static_cast<float>(table.number(j, "list_angle"))) = '\0';
+    ASSERT_EQ(text, angles[j]) << j;
+    if (j % 7 == 0) {
+      const double expected =
+          rotchamp::exact_angle_at(exact, rotchamp::image_seconds(exact, static_cast<std::uint32_t>(j)));
+      ASSERT_NEAR(table.number(j, "exact_angle"), expected, std::fabs(expected) * 6e-9 + 2e-10) << j;
+    }
+  }
+}
+
+TEST(Table, ALongTableOfANamedObjectHoldsItsExactList) {
+  const Outcome o = run_in_directory({"-l", "48.85", "/L", "2.35", "/C", "lune", "/D", "2026-12-24T21:30:00", "-i",
+                                      "2", "-n", "20000", "-x", "320", "-y", "240", "/CSV", "table.csv"});
+  ASSERT_EQ(o.run.status, 0) << o.run.err;
+  const Table table = rotchamp_test::read_table(o.files.at("table.csv"));
+  const std::vector<std::string> angles = list_angles(o.files.at("rot.lst"));
+  ASSERT_EQ(table.rows.size(), 20000u);
+  for (std::size_t j = 0; j < table.rows.size(); ++j) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", table.number(j, "list_angle"));
+    ASSERT_EQ(text, angles[j]) << j;
+  }
+  EXPECT_EQ(table.text(19999, "utc"), "2026-12-25T00:16:39.500Z");
+}
+
 // The texts of the failures; the list and the summary are those of the same
 // run without the file that fails.
 struct BadPath {
