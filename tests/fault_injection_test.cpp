@@ -234,6 +234,42 @@ TEST(Interrupted, AnIgnoredHangupLetsTheListComplete) {
 #endif
 }
 
+// The table comes after the list: an interrupt while it is written or
+// synced takes the unfinished table (the previous one is kept) and leaves
+// the complete new list.
+TEST(Interrupted, WhileTheTableIsWrittenTheListStaysAndTheTableGoes) {
+#ifndef ROTCHAMP_IO_SHIM
+  GTEST_SKIP() << "no signals to send here";
+#else
+  // 200000 lines of list (4 MB: no writeback of its own; the syncs of the
+  // file and of its directory), then 200000 rows of table (about 20 MB,
+  // its writeback from the first 8 MiB on, then its own sync).
+  std::vector<std::string> arguments = LONG_LIST;
+  arguments[9] = "200000";
+  const std::string OLD_TABLE = "old table\n";
+  Scratch plain("table-plain");
+  const ProgramRun complete = rotchamp_test::run_program(plain.launch(arguments));
+  const std::string list = rotchamp_test::read_file(plain.work() / "rot.lst");
+  arguments.insert(arguments.end(), {"/CSV", "table.csv"});
+  for (bool unnamed : {true, false}) {
+    for (const char* hold : {"writeback:1", "writeback:2", "fsync:3"}) {
+      const std::string name = std::string(unnamed ? "unnamed-" : "named-") + hold;
+      Scratch scratch("table-" + name.substr(0, name.find(':')));
+      rotchamp_test::write_file(scratch.work() / "rot.lst", OLD_LIST);
+      rotchamp_test::write_file(scratch.work() / "table.csv", OLD_TABLE);
+      const ProgramRun run = rotchamp_test::run_program(held_launch(scratch, hold, unnamed, SIGTERM, arguments));
+      EXPECT_EQ(run.status, 128 + SIGTERM) << name;
+      EXPECT_EQ(run.out, complete.out) << name;
+      EXPECT_EQ(run.err, complete.err) << name;
+      const auto left = left_in(scratch.work());
+      EXPECT_EQ(left.size(), 2u) << name;  // no temporary table left
+      EXPECT_EQ(left.count("table.csv") == 1 ? left.at("table.csv") : "", OLD_TABLE) << name;
+      EXPECT_TRUE(rotchamp_test::read_file(scratch.work() / "rot.lst") == list) << name;
+    }
+  }
+#endif
+}
+
 #ifndef _WIN32
 // Every file below a directory; its paths may be too long for the file
 // calls, so it is walked through descriptors.

@@ -107,6 +107,9 @@ int write_picture_and_table(const ObservationParams& params, const RotationResul
                             const ExactRotation& exact, const std::optional<NamedObject>& named,
                             std::optional<double> clock, std::uint32_t lines) {
   if (!params.has_table && !params.has_picture) return EXIT_COMPLETE;
+  // Nothing printed waits in a buffer while the files are written: an
+  // interrupt there ends the run at once, and the report is already out.
+  std::fflush(stdout);
   int status = EXIT_COMPLETE;
   if (!exact_list_has_a_sky(params)) {
     // Without a sky to follow there is no exact angle to show.
