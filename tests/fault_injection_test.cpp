@@ -245,11 +245,13 @@ TEST(Interrupted, WhileTheTableIsWrittenTheListStaysAndTheTableGoes) {
   // file and of its directory), then 200000 rows of table (about 20 MB,
   // its writeback from the first 8 MiB on, then its own sync).
   std::vector<std::string> arguments = LONG_LIST;
+  arguments[7] = "1000";  // 200 seconds: no notice after the list, whose text would flush the report
   arguments[9] = "200000";
   const std::string OLD_TABLE = "old table\n";
   Scratch plain("table-plain");
   const ProgramRun complete = rotchamp_test::run_program(plain.launch(arguments));
   const std::string list = rotchamp_test::read_file(plain.work() / "rot.lst");
+  ASSERT_EQ(complete.err, "");
   arguments.insert(arguments.end(), {"/CSV", "table.csv"});
   for (bool unnamed : {true, false}) {
     for (const char* hold : {"writeback:1", "writeback:2", "fsync:3"}) {
