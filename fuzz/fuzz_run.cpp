@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -115,10 +116,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* const places[] = {"", "sub", "missing", "sub\\", "sub/"};
   const char* const videos[] = {"answers", "missing.ser"};
   const char* const drawings[] = {"picture", "sub/table", "missing/picture"};
+  // Compared as the program sees them: up to a NUL.
+  auto is = [](const std::string& argument, const char* option) { return std::strcmp(argument.c_str(), option) == 0; };
   for (std::size_t i = 1; i + 1 < arguments.size(); ++i) {
-    if (arguments[i] == "/P") arguments[i + 1] = places[arguments[i + 1].size() % 5];
-    if (arguments[i] == "/V") arguments[i + 1] = videos[arguments[i + 1].size() % 2];
-    if (arguments[i] == "/G" || arguments[i] == "/CSV") arguments[i + 1] = drawings[arguments[i + 1].size() % 3];
+    if (is(arguments[i], "/P")) arguments[i + 1] = places[arguments[i + 1].size() % 5];
+    if (is(arguments[i], "/V")) arguments[i + 1] = videos[arguments[i + 1].size() % 2];
+    if (is(arguments[i], "/G") || is(arguments[i], "/CSV")) arguments[i + 1] = drawings[arguments[i + 1].size() % 3];
   }
   std::vector<const char*> argv;
   for (const std::string& a : arguments) argv.push_back(a.c_str());
@@ -150,8 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool existed_here = fs::exists(directory / "rot.lst");
   const bool existed_sub = fs::exists(directory / "sub" / "rot.lst");
   const int status = rotchamp::run_main(argc, argv.data());
-  const bool draws = std::any_of(arguments.begin(), arguments.end(),
-                                 [](const std::string& a) { return a == "/G" || a == "/CSV"; });
+  const bool draws =
+      std::any_of(arguments.begin(), arguments.end(), [&](const std::string& a) { return is(a, "/G") || is(a, "/CSV"); });
 
   check(status == 0 || status == 1 || status == 2 || status == 3 || status == 255);
   check(!temporary_left(directory) && !temporary_left(directory / "sub"));

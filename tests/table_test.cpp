@@ -224,7 +224,7 @@ TEST_P(BadPaths, FailTheRunAndLeaveTheRestAsItWas) {
   const Outcome o = run_in_directory(c.arguments, c.existing, c.file_size_limit);
   EXPECT_EQ(o.run.status, 1);
   EXPECT_EQ(o.run.out, plain.run.out);
-  EXPECT_EQ(o.run.err, plain.run.err + c.err);
+  EXPECT_EQ(o.run.err, plain.run.err + rotchamp_test::console(c.err));
   // rot.lst written as without the options; every file that was there kept;
   // nothing else left behind.
   EXPECT_EQ(o.files, plain.files);
