@@ -180,24 +180,11 @@ float write_screen_list(const ObservationParams& params, const RotationResult& r
   }
 }
 
-// The file that replaces rot.lst; discarded unless it did.
-struct ListFile {
-  PendingFile file;
-  bool committed = false;
-
-  ListFile() = default;
-  ListFile(const ListFile&) = delete;
-  ListFile& operator=(const ListFile&) = delete;
-  ~ListFile() {
-    if (!committed) discard_pending_file(file);
-  }
-};
-
 // Writes the list into the pending file, puts it on disk and renames it
 // over rot.lst. Returns 0, or the errno of the step that failed; sets
 // last_linear_angle.
 int write_list_file(const ObservationParams& params, const RotationResult& result, const ExactRotation& exact,
-                    const std::string& path, ListFile& list, float& last_linear_angle) {
+                    const std::string& path, PendingFileGuard& list, float& last_linear_angle) {
   // The exact list writes the centre exactly: the shortest text that reads
   // back as the same 32-bit value (3124.5, not 3.12e+03).
   const std::string centre =
@@ -237,7 +224,7 @@ ListOutcome emit_rotation_list(const ObservationParams& params, const RotationRe
   // Nothing printed waits in a buffer while the list is written: an
   // interrupt there ends the run at once.
   std::fflush(stdout);
-  ListFile list;
+  PendingFileGuard list;
   if (!create_pending_file(path, list.file)) {
     report_list_on_screen(path.c_str(), std::strerror(errno));
     outcome.last_linear_angle = write_screen_list(params, result, exact, outcome.output_error);

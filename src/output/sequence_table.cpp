@@ -47,19 +47,6 @@ char* write_count(char* out, std::uint32_t value) {
   return out;
 }
 
-// The pending table, discarded unless it replaced the previous one.
-struct TableFile {
-  PendingFile file;
-  bool committed = false;
-
-  TableFile() = default;
-  TableFile(const TableFile&) = delete;
-  TableFile& operator=(const TableFile&) = delete;
-  ~TableFile() {
-    if (!committed) discard_pending_file(file);
-  }
-};
-
 // Where each chunk's rows start: the exact walk and the linear angle at its
 // first image, from one pass over the list, so a chunk made on its own holds
 // the very angles of the list.
@@ -168,7 +155,7 @@ void make_chunks(const TableRun& run, std::size_t chunks, Pipeline& p) {
 
 // Writes the chunks in order as they are made; returns the errno of a
 // failed write, 0 when none failed. A chunk that faulted stops the writing.
-int write_chunks(std::size_t chunks, Pipeline& p, TableFile& table, unsigned long long& written_bytes) {
+int write_chunks(std::size_t chunks, Pipeline& p, PendingFileGuard& table, unsigned long long& written_bytes) {
   unsigned long long started = 0;
   for (std::size_t k = 0; k < chunks; ++k) {
     const std::size_t slot = k % p.slots.size();
@@ -208,7 +195,7 @@ FileWrite write_sequence_table(const std::string& path, const ObservationParams&
                                const RotationResult& result, const ExactRotation& exact, std::uint32_t lines,
                                std::optional<double> clock) {
   FileWrite outcome;
-  TableFile table;
+  PendingFileGuard table;
   errno = 0;
   if (!create_pending_file(path, table.file)) {
     outcome.error = errno != 0 ? errno : EIO;

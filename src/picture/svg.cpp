@@ -74,14 +74,26 @@ void append_escaped(std::string& out, std::string_view text) {
   }
 }
 
+// ` name="value"`: a page coordinate, or with full the value in full.
+void attribute(std::string& out, const char* name, double value, bool full = false) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  if (full) {
+    append_exact(out, value);
+  } else {
+    append_coordinate(out, value);
+  }
+  out += '"';
+}
+
 // Text at a place: anchor "start", "middle" or "end".
 void text(std::string& out, double x, double y, std::string_view words, const char* anchor = "start",
           double size = 12, const char* extra = "") {
-  out += "<text x=\"";
-  append_coordinate(out, x);
-  out += "\" y=\"";
-  append_coordinate(out, y);
-  out += "\" font-size=\"";
+  out += "<text";
+  attribute(out, "x", x);
+  attribute(out, "y", y);
+  out += " font-size=\"";
   append_number(out, size, 0);
   out += "\" text-anchor=\"";
   out += anchor;
@@ -94,15 +106,12 @@ void text(std::string& out, double x, double y, std::string_view words, const ch
 
 void line(std::string& out, double x1, double y1, double x2, double y2, const char* colour, double width,
           const char* extra = "") {
-  out += "<line x1=\"";
-  append_coordinate(out, x1);
-  out += "\" y1=\"";
-  append_coordinate(out, y1);
-  out += "\" x2=\"";
-  append_coordinate(out, x2);
-  out += "\" y2=\"";
-  append_coordinate(out, y2);
-  out += "\" stroke=\"";
+  out += "<line";
+  attribute(out, "x1", x1);
+  attribute(out, "y1", y1);
+  attribute(out, "x2", x2);
+  attribute(out, "y2", y2);
+  out += " stroke=\"";
   out += colour;
   out += "\" stroke-width=\"";
   append_number(out, width, 1);
@@ -112,15 +121,12 @@ void line(std::string& out, double x1, double y1, double x2, double y2, const ch
 }
 
 void rectangle(std::string& out, double x, double y, double w, double h, const char* fill, const char* extra = "") {
-  out += "<rect x=\"";
-  append_coordinate(out, x);
-  out += "\" y=\"";
-  append_coordinate(out, y);
-  out += "\" width=\"";
-  append_coordinate(out, std::max(w, 0.0));
-  out += "\" height=\"";
-  append_coordinate(out, std::max(h, 0.0));
-  out += "\" fill=\"";
+  out += "<rect";
+  attribute(out, "x", x);
+  attribute(out, "y", y);
+  attribute(out, "width", std::max(w, 0.0));
+  attribute(out, "height", std::max(h, 0.0));
+  out += " fill=\"";
   out += fill;
   out += '"';
   out += extra;
@@ -210,23 +216,12 @@ std::string time_of_day(double milliseconds, int decimals, bool with_seconds) {
 void open_plot(std::string& out, const char* id, const Frame& f, std::string_view title) {
   out += "<g id=\"";
   out += id;
-  out += "\">\n<metadata><axes xmlns=\"urn:rotchamp:axes\" left=\"";
-  append_exact(out, f.left);
-  out += "\" top=\"";
-  append_exact(out, f.top);
-  out += "\" width=\"";
-  append_exact(out, f.width);
-  out += "\" height=\"";
-  append_exact(out, f.height);
-  out += "\" x0=\"";
-  append_exact(out, f.x0);
-  out += "\" x1=\"";
-  append_exact(out, f.x1);
-  out += "\" y0=\"";
-  append_exact(out, f.y0);
-  out += "\" y1=\"";
-  append_exact(out, f.y1);
-  out += "\"/></metadata>\n";
+  out += "\">\n<metadata><axes xmlns=\"urn:rotchamp:axes\"";
+  const std::pair<const char*, double> axes[] = {{"left", f.left}, {"top", f.top}, {"width", f.width},
+                                                 {"height", f.height}, {"x0", f.x0}, {"x1", f.x1},
+                                                 {"y0", f.y0}, {"y1", f.y1}};
+  for (const auto& [name, value] : axes) attribute(out, name, value, true);
+  out += "/></metadata>\n";
   out += "<clipPath id=\"";
   out += id;
   out += "-cadre\">";

@@ -43,6 +43,20 @@ bool commit_pending_file(const std::string& target, PendingFile& file);
 // Closes and removes what is left of a file that is not to replace target.
 void discard_pending_file(PendingFile& file);
 
+// A pending file that is discarded unless it was committed: whatever ends
+// the writing early (a failed write, a fault) leaves nothing behind.
+struct PendingFileGuard {
+  PendingFile file;
+  bool committed = false;
+
+  PendingFileGuard() = default;
+  PendingFileGuard(const PendingFileGuard&) = delete;
+  PendingFileGuard& operator=(const PendingFileGuard&) = delete;
+  ~PendingFileGuard() {
+    if (!committed) discard_pending_file(file);
+  }
+};
+
 // What writing a whole file came to: error is 0, or the errno of the step
 // that failed; created tells whether the pending file could be made at all.
 struct FileWrite {
