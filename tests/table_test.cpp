@@ -195,6 +195,45 @@ TEST(Table, ALongTableOfANamedObjectHoldsItsExactList) {
   EXPECT_EQ(table.text(19999, "utc"), "2026-12-25T00:16:39.500Z");
 }
 
+// The picture and the table beside the list: the list, the report and the
+// notices are those of the run without them, and the picture is a whole
+// SVG file whose title names the object, the site and the date.
+TEST(PictureAndTable, LeaveTheListAndTheReportAsTheyWere) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> words;  // in the picture
+  };
+  const Case cases[] = {
+      {EXAMPLE,
+       {"Rotation de champ : objet \xC3\xA0 l'azimut 145.21\xC2\xB0, hauteur 61.7\xC2\xB0",
+        "Latitude 49.5\xC2\xB0 \xE2\x80\x94 350 images, 5 par seconde",
+        ">Temps depuis la premi\xC3\xA8re image (secondes)<"}},
+      {{"-l", "48.85", "/L", "2.35", "/C", "v\xC3\xA9nus", "/D", "2026-12-24T15:00:00", "-i", "30", "-n", "100", "-x",
+        "320", "-y", "240"},
+       {"Rotation de champ : V\xC3\xA9nus",
+        "Latitude 48.85\xC2\xB0, longitude 2.35\xC2\xB0 \xE2\x80\x94 premi\xC3\xA8re image le 2026-12-24 15:00:00 UTC",
+        ">Heure (UTC)<", "La nuit : hauteur de l'objet"}},
+      {{"-l", "48.85", "/L", "2.35", "/C", "5:35:17.3", "-5:23:28", "/D", "2026-12-24T23:00:00+01:00", "-i", "1", "-n",
+        "60", "-x", "320", "-y", "240", "/O", "30"},
+       {"Rotation de champ : \xCE\xB1 05h35m17.3s, \xCE\xB4 -05\xC2\xB0" "23\xE2\x80\xB2" "28\xE2\x80\xB3 (J2000)",
+        "premi\xC3\xA8re image le 2026-12-24 22:00:30 UTC"}},
+  };
+  for (const Case& c : cases) {
+    const Outcome plain = run_in_directory(c.arguments);
+    const Outcome o = run_in_directory(with(c.arguments, {"/G", "picture.svg", "/CSV", "table.csv"}));
+    EXPECT_EQ(o.run.status, 0) << o.run.err;
+    EXPECT_EQ(o.run.out, plain.run.out);
+    EXPECT_EQ(o.run.err, plain.run.err);
+    EXPECT_EQ(o.files.at("rot.lst"), plain.files.at("rot.lst"));
+    EXPECT_EQ(o.files.size(), 3u);
+    const std::string& svg = o.files.at("picture.svg");
+    EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"", 0), 0u);
+    EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\""), std::string::npos);
+    EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+    for (const std::string& words : c.words) EXPECT_NE(svg.find(words), std::string::npos) << words;
+  }
+}
+
 // The texts of the failures; the list and the summary are those of the same
 // run without the file that fails.
 struct BadPath {
