@@ -95,7 +95,8 @@ Drawn draw(const std::vector<std::string>& arguments, const rotchamp_test::SerFi
     std::vector<std::string> args = arguments;
     if (pass == 0) args.insert(args.end(), {"/G", "rotation.svg"});
     if (pass == 0 && complete) args.insert(args.end(), {"/CSV", "rotation.csv"});
-    const rotchamp_test::ProgramRun run = rotchamp_test::run_program({ROTCHAMP_PROGRAM, args, "", work, root / "scratch"});
+    const rotchamp_test::ProgramRun run =
+        rotchamp_test::run_program({ROTCHAMP_PROGRAM, args, "", work, root / "scratch"});
     (pass == 0 ? drawn.run : drawn.plain) = run;
     if (complete) (pass == 0 ? drawn.list : drawn.plain_list) = rotchamp_test::read_file(work / "rot.lst");
   }
@@ -160,7 +161,8 @@ void expect_zenith_marked(const Drawn& d) {
   const double t = d.table.number(highest_row(d.table), "seconds");
   EXPECT_TRUE(colour_in_column(d.image, rate, rate.page_x(t), MARK)) << "closest approach at " << t << " s";
   // And nowhere else: a third of the frame away, no mark.
-  const double away = t > (rate.x0 + rate.x1) / 2 ? rate.x0 + (rate.x1 - rate.x0) / 6 : rate.x1 - (rate.x1 - rate.x0) / 6;
+  const double sixth = (rate.x1 - rate.x0) / 6;
+  const double away = t > (rate.x0 + rate.x1) / 2 ? rate.x0 + sixth : rate.x1 - sixth;
   EXPECT_FALSE(colour_in_column(d.image, rate, rate.page_x(away), MARK));
 }
 

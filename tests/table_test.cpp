@@ -111,7 +111,8 @@ TEST(Table, RowsFollowTheListAndTheSky) {
     EXPECT_EQ(table.text(j, "list_angle"), nine_digits(list_angle)) << j;
     *rotchamp::write_three_digits(text, list_angle) = '\0';
     EXPECT_EQ(text, angles[j]) << j;
-    const double expected = rotchamp::exact_angle_at(exact, rotchamp::image_seconds(exact, static_cast<std::uint32_t>(j)));
+    const double expected =
+        rotchamp::exact_angle_at(exact, rotchamp::image_seconds(exact, static_cast<std::uint32_t>(j)));
     EXPECT_NEAR(table.number(j, "exact_angle"), expected, std::fabs(expected) * 6e-9 + 2e-10) << j;
   }
   // Image 0 is 30 seconds before the position reading: the hour angle is

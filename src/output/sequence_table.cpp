@@ -211,8 +211,8 @@ FileWrite write_sequence_table(const std::string& path, const ObservationParams&
     TableRun run{params, exact, lines, clock, result.angle_per_image, image_seconds(exact, 0),
                  chunk_starts(result, exact, lines)};
     const std::size_t chunks = run.starts.size();
-    const unsigned workers =
-        static_cast<unsigned>(std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), MOST_WORKERS, chunks}));
+    const unsigned workers = static_cast<unsigned>(
+        std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), MOST_WORKERS, chunks}));
     Pipeline p;
     const std::size_t slots = std::min<std::size_t>(std::size_t{workers} * SLOTS_PER_WORKER, chunks);
     for (std::size_t i = 0; i < slots; ++i) p.slots.push_back(std::make_unique<char[]>(CHUNK_ROWS * LONGEST_ROW));

@@ -7,7 +7,9 @@ namespace rotchamp {
 
 namespace {
 
-double zenith_distance_at(const ExactRotation& exact, double seconds) { return 90 - sky_state_at(exact, seconds).altitude; }
+double zenith_distance_at(const ExactRotation& exact, double seconds) {
+  return 90 - sky_state_at(exact, seconds).altitude;
+}
 
 // The closest approach between two times around a sampled minimum: the
 // zenith distance has a single minimum there, which halving the span by

@@ -155,7 +155,10 @@ double time_step(double span) {
   return 86400 * round_step(span / 86400, 8);
 }
 
-int decimals_of(double step) { return step >= 1 ? 0 : std::min(6, static_cast<int>(std::ceil(-std::log10(step) - 1e-9))); }
+// The decimals a tick label needs for a step.
+int decimals_of(double step) {
+  return step >= 1 ? 0 : std::min(6, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
+}
 
 // The values at ticks from first up to last, at most 60.
 std::vector<double> ticks(double first, double last, double step) {
@@ -231,7 +234,9 @@ void open_plot(std::string& out, const char* id, const Frame& f, std::string_vie
   rectangle(out, f.left, f.top, f.width, f.height, "white");
   // The grid, under everything else.
   const double y_step = round_step(f.y1 - f.y0, 5);
-  for (double y : ticks(f.y0, f.y1, y_step)) line(out, f.left, page_y(f, y), f.left + f.width, page_y(f, y), GRID_COLOUR, 1);
+  for (double y : ticks(f.y0, f.y1, y_step)) {
+    line(out, f.left, page_y(f, y), f.left + f.width, page_y(f, y), GRID_COLOUR, 1);
+  }
 }
 
 // The time axis and the value axis, over what the plot drew.

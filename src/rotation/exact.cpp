@@ -188,7 +188,8 @@ Node node_at(const ExactRotation& exact, std::uint32_t image, const Node* refere
   const double hour_angle = hour_angle_at(exact, seconds);
   if (!in_sine_range(hour_angle)) raise_arithmetic_fault(FAULT_DOMAIN);
   node.angle = exact.sense * rotation_since(exact.position, hour_angle) + 0.0;
-  node.rate = exact.sense * fixed_rotation_rate(exact.position, hour_angle) * (EARTH_ROTATION_RATE / exact.images_per_second);
+  node.rate = exact.sense * fixed_rotation_rate(exact.position, hour_angle) *
+              (EARTH_ROTATION_RATE / exact.images_per_second);
   return node;
 }
 
