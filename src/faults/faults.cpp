@@ -77,6 +77,18 @@ int report_unreadable_video(std::string_view path, std::string_view reason) {
   return refuse("Fichier SER illisible : " + std::string(path) + " (" + std::string(reason) + ")");
 }
 
+int report_file_clash(std::string_view path, FileRole role) {
+  const char* what = "";
+  switch (role) {
+    case FileRole::VIDEO: what = "la video /V"; break;
+    case FileRole::LIST: what = "la liste rot.lst"; break;
+    case FileRole::PICTURE: what = "l'image /G"; break;
+    case FileRole::TABLE: what = "le tableau /CSV"; break;
+    case FileRole::DEROTATED_VIDEO: what = "la video /R"; break;
+  }
+  return refuse("Fichiers en conflit : " + std::string(path) + " est aussi " + what);
+}
+
 void report_list_on_screen(const char* path, const char* reason) {
   std::fflush(stdout);
   std::fprintf(stderr, "Impossible de creer %s : %s. Liste affichee a l'ecran.\n", path, reason);

@@ -75,6 +75,15 @@ int report_invalid_date(std::string_view text);
 // refused run.
 int report_unreadable_video(std::string_view path, std::string_view reason);
 
+// The files a run reads or writes, by what they are to it.
+enum class FileRole { VIDEO, LIST, PICTURE, TABLE, DEROTATED_VIDEO };
+
+// Fichiers en conflit : <path> est aussi <role> ("la video /V", "la liste
+// rot.lst", "l'image /G", "le tableau /CSV", "la video /R"), and the exit
+// status of the refused run: an output that would replace the video or
+// another output.
+int report_file_clash(std::string_view path, FileRole role);
+
 // Tells on standard error that rot.lst could not be created at path, for
 // the given reason, and that the list goes to the screen instead.
 void report_list_on_screen(const char* path, const char* reason);

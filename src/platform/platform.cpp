@@ -10,6 +10,7 @@
 #else
 #include <fcntl.h>
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -112,7 +113,83 @@ std::uint64_t position(std::FILE* file) {
 #endif
 }
 
+#ifdef _WIN32
+// The volume serial and file index of what a path reaches, links followed;
+// FILE_FLAG_BACKUP_SEMANTICS lets a directory be opened too.
+bool identify(const std::wstring& path, std::uint64_t& device, std::uint64_t& index) {
+  HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool got = GetFileInformationByHandle(handle, &info) != 0;
+  CloseHandle(handle);
+  if (!got) return false;
+  device = info.dwVolumeSerialNumber;
+  index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return true;
+}
+
 }  // namespace
+
+FileIdentity file_identity(const std::string& path) {
+  FileIdentity identity;
+  if (path.empty()) return identity;
+  const std::wstring full = system_path(path);  // absolute, "." and ".." resolved
+  if (identify(full, identity.device, identity.index)) {
+    identity.known = identity.exists = true;
+    return identity;
+  }
+  const std::size_t slash = full.find_last_of(L"\\/");
+  if (slash == std::wstring::npos || slash + 1 == full.size()) return identity;
+  // The directory keeps its separator where it is a drive's root ("C:\").
+  std::wstring directory = full.substr(0, slash);
+  if (!directory.empty() && directory.back() == L':') directory += L'\\';
+  if (!identify(directory, identity.device, identity.index)) return identity;
+  // Names in a directory are told apart without regard to case.
+  std::wstring name = full.substr(slash + 1);
+  CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
+  const int length = WideCharToMultiByte(CP_UTF8, 0, name.c_str(), static_cast<int>(name.size()), nullptr, 0, nullptr, nullptr);
+  identity.name.assign(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, name.c_str(), static_cast<int>(name.size()), identity.name.data(), length, nullptr,
+                      nullptr);
+  identity.known = true;
+  return identity;
+}
+
+#else
+// The device and inode of what a path reaches, links followed.
+bool identify(const std::string& path, std::uint64_t& device, std::uint64_t& index) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) return false;
+  device = static_cast<std::uint64_t>(status.st_dev);
+  index = static_cast<std::uint64_t>(status.st_ino);
+  return true;
+}
+
+}  // namespace
+
+FileIdentity file_identity(const std::string& path) {
+  FileIdentity identity;
+  if (path.empty()) return identity;
+  if (identify(path, identity.device, identity.index)) {
+    identity.known = identity.exists = true;
+    return identity;
+  }
+  // Not there yet: the directory it would be made in, and its name.
+  const std::size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  if (name.empty() || !identify(directory, identity.device, identity.index)) return identity;
+  identity.name = name;
+  identity.known = true;
+  return identity;
+}
+
+#endif
+
+bool same_file(const FileIdentity& a, const FileIdentity& b) {
+  return a.known && b.known && a.exists == b.exists && a.device == b.device && a.index == b.index && a.name == b.name;
+}
 
 bool read_file_range(const std::string& path, std::uint64_t offset, std::size_t length, std::string& bytes,
                      std::uint64_t& size, std::string& reason) {

@@ -45,6 +45,27 @@ void prepare_process();
 bool read_file_range(const std::string& path, std::uint64_t offset, std::size_t length, std::string& bytes,
                      std::uint64_t& size, std::string& reason);
 
+// What names a file, for telling whether two paths reach the same one: for
+// a file that exists, its device and inode (Windows: the volume serial and
+// the file index), symbolic links followed; for one that does not exist yet,
+// those of the directory it would be made in, and its name there. A path
+// whose directory cannot be reached has no identity (known is false): no
+// file can be made there.
+struct FileIdentity {
+  bool known = false;
+  bool exists = false;       // the file itself exists
+  std::uint64_t device = 0;  // of the file, or of its directory when it does not exist
+  std::uint64_t index = 0;   // inode or file index, likewise
+  std::string name;          // the last component, when the file does not exist
+};
+
+FileIdentity file_identity(const std::string& path);
+
+// Whether two identities name the same file (never for an unknown one). On
+// Windows names in one directory are compared without regard to case, as
+// the system does.
+bool same_file(const FileIdentity& a, const FileIdentity& b);
+
 #ifdef _WIN32
 // The path as the wide file calls take it: made absolute and normalised
 // (which drops the trailing dot of a directory name), in the "\\?\" form

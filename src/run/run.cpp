@@ -14,6 +14,7 @@
 #include "rotation/exact.hpp"
 #include "rotation/rotation.hpp"
 #include "run/extras.hpp"
+#include "run/file_clash.hpp"
 #include "run/named_object.hpp"
 #include "run/video.hpp"
 #include "usage/usage.hpp"
@@ -85,6 +86,7 @@ int run_main(int argc, const char* const* argv) {
   }
   try {
     scan_arguments(argc, argv, params);
+    if (const int clash = refuse_clashing_files(params); clash != EXIT_COMPLETE) return clash;
     int refused = EXIT_COMPLETE;
     const std::optional<VideoRun> video = read_video(params, refused);
     if (refused != EXIT_COMPLETE) return refused;
