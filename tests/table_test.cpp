@@ -298,11 +298,13 @@ INSTANTIATE_TEST_SUITE_P(
 // A directory in the way: the file cannot be renamed over it, whatever the
 // system's reason.
 TEST(BadPaths, ADirectoryInTheWayIsKept) {
-  const Outcome o = run_in_directory(with(EXAMPLE, {"/G", "taken", "/CSV", "taken"}), {{"taken/", ""}});
-  EXPECT_EQ(o.run.status, 1);
-  EXPECT_NE(o.run.err.find("Erreur d'ecriture de taken : "), std::string::npos) << o.run.err;
-  EXPECT_EQ(o.files.size(), 1u);  // rot.lst, and the directory still empty
-  EXPECT_EQ(o.files.count("rot.lst"), 1u);
+  for (const char* option : {"/G", "/CSV"}) {
+    const Outcome o = run_in_directory(with(EXAMPLE, {option, "taken"}), {{"taken/", ""}});
+    EXPECT_EQ(o.run.status, 1) << option;
+    EXPECT_NE(o.run.err.find("Erreur d'ecriture de taken : "), std::string::npos) << o.run.err;
+    EXPECT_EQ(o.files.size(), 1u);  // rot.lst, and the directory still empty
+    EXPECT_EQ(o.files.count("rot.lst"), 1u);
+  }
 }
 
 }  // namespace
