@@ -277,6 +277,57 @@ TEST(SetParam, NamesAValueTextReadOnlyInPart) {
   }
 }
 
+// A latitude or a longitude may carry its compass letter: N and S for -l,
+// E and W for /L, with W and S negative. A letter of the other axis, one after
+// a sign, or one followed by more text is read as far as it is a number.
+TEST(SetParam, ACompassLetterGivesTheCoordinatesSign) {
+  const struct {
+    int slot;
+    const char* text;
+    double typed;  // the value as read, before the 32-bit store
+    const char* warning;
+  } cases[] = {
+      {SLOT_LONGITUDE, "74W", -74, ""},
+      {SLOT_LONGITUDE, "74 w", -74, ""},
+      {SLOT_LONGITUDE, " 74W\t", -74, ""},
+      {SLOT_LONGITUDE, "2.35E", 2.35L, ""},
+      {SLOT_LONGITUDE, "2,35e", 2.35L, ""},
+      {SLOT_LONGITUDE, "1e1W", -10, ""},
+      {SLOT_LONGITUDE, "1/2W", -0.5, ""},
+      {SLOT_LATITUDE, "48.85N", 48.85L, ""},
+      {SLOT_LATITUDE, "33.9s", -33.9L, ""},
+      {SLOT_LATITUDE, "33.9 S", -33.9L, ""},
+      {SLOT_LATITUDE, "0S", -0.0, ""},
+      {SLOT_LONGITUDE, "74N", 74, "Attention : \"74N\" lu comme 74\n"},
+      {SLOT_LATITUDE, "48E", 48, "Attention : \"48E\" lu comme 48\n"},
+      {SLOT_LATITUDE, "48W", 48, "Attention : \"48W\" lu comme 48\n"},
+      {SLOT_LONGITUDE, "-74W", -74, "Attention : \"-74W\" lu comme -74\n"},
+      {SLOT_LONGITUDE, "+74E", 74, "Attention : \"+74E\" lu comme 74\n"},
+      {SLOT_LONGITUDE, "74Wx", 74, "Attention : \"74Wx\" lu comme 74\n"},
+      {SLOT_LONGITUDE, "74 W 3", 74, "Attention : \"74 W 3\" lu comme 74\n"},
+      {SLOT_LONGITUDE, "W", 0, "Attention : \"W\" lu comme 0\n"},
+      {SLOT_AZIMUTH, "74W", 74, "Attention : \"74W\" lu comme 74\n"},
+      {SLOT_ALTITUDE, "48N", 48, "Attention : \"48N\" lu comme 48\n"},
+  };
+  for (const auto& c : cases) {
+    ObservationParams params;
+    testing::internal::CaptureStderr();
+    set_param(c.slot, c.text, "", params);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warning) << '"' << c.text << '"';
+    const double typed = c.slot == SLOT_LATITUDE    ? params.typed.latitude
+                         : c.slot == SLOT_LONGITUDE ? params.typed.longitude
+                         : c.slot == SLOT_AZIMUTH   ? params.typed.azimuth
+                                                    : params.typed.altitude;
+    const float stored = c.slot == SLOT_LATITUDE    ? params.latitude
+                         : c.slot == SLOT_LONGITUDE ? params.longitude
+                         : c.slot == SLOT_AZIMUTH   ? params.azimuth
+                                                    : params.altitude;
+    EXPECT_EQ(typed, static_cast<double>(static_cast<long double>(c.typed))) << '"' << c.text << '"';
+    EXPECT_EQ(std::signbit(typed), std::signbit(c.typed)) << '"' << c.text << '"';
+    EXPECT_EQ(stored, static_cast<float>(c.typed)) << '"' << c.text << '"';
+  }
+}
+
 TEST(SetParam, NamesNoTextOfAnOverflowADirectoryOrAFlag) {
   ObservationParams params;
   testing::internal::CaptureStderr();

@@ -131,6 +131,23 @@ NumberReading read_value(std::string_view text) {
   return {checked_divide(numerator.value, denominator.value), numerator.length + 1 + denominator.length};
 }
 
+NumberReading read_coordinate(std::string_view text, char positive, char negative) {
+  const NumberReading number = read_value(text);
+  if (number.length == 0) return number;
+  std::size_t i = 0;
+  while (i < text.size() && is_blank(text[i])) ++i;
+  if (text[i] == '+' || text[i] == '-') return number;  // a sign already says where: the letter is not taken
+  i = number.length;
+  while (i < text.size() && is_blank(text[i])) ++i;
+  if (i == text.size()) return number;
+  const char letter = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+  if (letter != positive && letter != negative) return number;
+  for (std::size_t j = i + 1; j < text.size(); ++j) {
+    if (!is_blank(text[j])) return number;  // the letter is not the text's last word
+  }
+  return {letter == negative ? -number.value : number.value, i + 1};
+}
+
 bool is_read_in_part(std::string_view text, std::size_t length) {
   for (std::size_t i = length; i < text.size(); ++i) {
     if (!is_blank(text[i])) return true;

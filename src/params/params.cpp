@@ -20,8 +20,9 @@ bool altitude_in_range(float altitude) { return altitude >= 0 && altitude <= 90;
 // a text read only in part is named with the value it gave, once that value
 // is known to fit. So is an image count whose 32-bit store changes the number
 // of lines (one beyond the largest count is refused later instead).
-static float convert_and_store(std::string_view text, double& typed, bool is_count = false) {
-  const NumberReading reading = read_value(text);
+static float convert_and_store(std::string_view text, double& typed, bool is_count = false,
+                               const char* compass = nullptr) {
+  const NumberReading reading = compass != nullptr ? read_coordinate(text, compass[0], compass[1]) : read_value(text);
   const float value = store_float(reading.value);
   typed = static_cast<double>(reading.value);
   const bool lines_changed =
@@ -64,7 +65,7 @@ static int value_count(std::string_view argument, std::string_view value) {
 void set_param(int slot, std::string_view value_text, std::string_view next_text,
                ObservationParams& params) {
   switch (slot) {
-    case SLOT_LATITUDE: params.latitude = convert_and_store(value_text, params.typed.latitude); break;
+    case SLOT_LATITUDE: params.latitude = convert_and_store(value_text, params.typed.latitude, false, "NS"); break;
     case SLOT_AZIMUTH:
       params.position_given = 1;
       params.azimuth = convert_and_store(value_text, params.typed.azimuth);
@@ -95,7 +96,7 @@ void set_param(int slot, std::string_view value_text, std::string_view next_text
       break;
     case SLOT_LONGITUDE:
       params.has_longitude = 1;
-      params.longitude = convert_and_store(value_text, params.typed.longitude);
+      params.longitude = convert_and_store(value_text, params.typed.longitude, false, "EW");
       break;
     case SLOT_VIDEO:
       params.has_video = 1;

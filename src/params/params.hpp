@@ -132,6 +132,14 @@ long double convert_number(std::string_view text);
 // The length covers the whole fraction.
 NumberReading read_value(std::string_view text);
 
+// A latitude or a longitude: a value text as read_value reads it, which may
+// end with its compass letter (either case, white space allowed before it):
+// positive ('N' or 'E') keeps the value, negative ('S' or 'W') turns its
+// sign ("74W" is -74, "33.9 s" is -33.9). The length then covers the letter.
+// A letter after a signed number, or one of the other axis, is not taken:
+// the text is read as read_value reads it.
+NumberReading read_coordinate(std::string_view text, char positive, char negative);
+
 // True when text holds something besides white space after the length
 // characters the grammar read ("12abc", "1/30", "abc"); false for a text read
 // whole (" 12 ", "+INF") and for an empty or blank text.
