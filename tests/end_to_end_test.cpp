@@ -517,10 +517,36 @@ std::vector<Case> cases() {
        "-> L'angle exact est de : 0.010 Deg pour 2.00 sec.\n"
        "-> Pose max pour 1 pixel de rotation au coin : 8144.291 sec. (rayon 1 pixels)\n"
        "1.0 1.0 0.000\n1.0 1.0 0.005\n",
+       // 2030 is past the leap-second table: no notice, the last offset carries on.
        "Attention : -a et -h ignores, position calculee pour l'objet /C\n"
-       "Attention : le 2030-12-24 21:30:00 UTC sort de la table des secondes intercalaires ; TT est pris avec le "
-       "dernier ecart connu\n"
        "Attention : hauteur -60.76604 hors de 0..90 degres\n",
+       0, {}},
+      // UTC begins in 1960: before, the time is taken as TT - 32.184 s, and said so.
+      {"NamedObjectInTheLastSecondBefore1960IsTakenAsTimeBeforeUtc",
+       {"-l", "48.85", "/L", "2.35", "/C", "jupiter", "/D", "1959-12-31T23:59:59", "-i", "1", "-n", "2", "-x", "1",
+        "-y", "1", "/S"}, "",
+       "-> Position calculee : azimuth 44.704 Deg, hauteur -57.414 Deg le 1959-12-31 23:59:59 UTC\n"
+       "-> L'angle horaire est de : 13.061 Deg (0.004 Deg par sec.)\n"
+       "-> L'angle moyen est de : 0.004 Deg par image\n"
+       "-> L'angle evalue est de : 0.007 Deg pour 2.00 sec.\n"
+       "-> L'angle exact est de : 0.007 Deg pour 2.00 sec.\n"
+       "-> Pose max pour 1 pixel de rotation au coin : 11175.961 sec. (rayon 1 pixels)\n"
+       "1.0 1.0 0.000\n1.0 1.0 0.004\n",
+       "Attention : le 1959-12-31 23:59:59 est avant 1960 : UTC n'existe pas encore, le temps est pris comme TT - "
+       "32.184 s\n"
+       "Attention : hauteur -57.414146 hors de 0..90 degres\n",
+       0, {}},
+      {"NamedObjectAtTheStartOf1960IsInUtc",
+       {"-l", "48.85", "/L", "2.35", "/C", "jupiter", "/D", "1960-01-01T00:00:00", "-i", "1", "-n", "2", "-x", "1",
+        "-y", "1", "/S"}, "",
+       "-> Position calculee : azimuth 44.711 Deg, hauteur -57.412 Deg le 1960-01-01 00:00:00 UTC\n"
+       "-> L'angle horaire est de : 13.059 Deg (0.004 Deg par sec.)\n"
+       "-> L'angle moyen est de : 0.004 Deg par image\n"
+       "-> L'angle evalue est de : 0.007 Deg pour 2.00 sec.\n"
+       "-> L'angle exact est de : 0.007 Deg pour 2.00 sec.\n"
+       "-> Pose max pour 1 pixel de rotation au coin : 11176.280 sec. (rayon 1 pixels)\n"
+       "1.0 1.0 0.000\n1.0 1.0 0.004\n",
+       "Attention : hauteur -57.412216 hors de 0..90 degres\n",
        0, {}},
       {"NamedObjectAsksForTheLatitudeButNotThePosition", {"/L", "2.35", "/C", "5.588139h", "-5.391111", "/D",
        "2026-12-24T23:00:00Z", "-i", "1/60", "-n", "3", "-x", "3124.5", "-y", "2088"}, "48.85\n",

@@ -77,7 +77,10 @@ std::optional<UtcInstant> utc_instant(const UtcTime& time) {
   const int status = eraDtf2d("UTC", time.year, time.month, time.day, time.hour, time.minute, time.second,
                               &instant.day1, &instant.day2);
   if (status < 0) return std::nullopt;
-  instant.beyond_leap_seconds = status == 1;
+  // The clock's "dubious year" is either side of the table; only the earlier
+  // side changes the time scale (no offset at all), by the year itself, as
+  // the clock's status is that of the next day's offset.
+  instant.before_utc = time.year < 1960;
   return instant;
 }
 

@@ -21,11 +21,14 @@ struct Site {
 // take, leap seconds included).
 struct UtcInstant {
   double day1 = 0, day2 = 0;
-  bool beyond_leap_seconds = false;  // outside the years the leap-second table covers
+  bool before_utc = false;  // before 1960, where UTC did not exist: TAI is taken as UTC
 };
 
 // The instant of a UTC date and time; nothing when the clock refuses it (a
-// leap second on a day that had none, a year it cannot count).
+// leap second on a day that had none, a year it cannot count). Past the
+// leap-second table the last known offset carries on: a leap second yet
+// unannounced moves TT by 1 s, which changes a list by far less than taking
+// UT1 as UTC does, so it is not named.
 std::optional<UtcInstant> utc_instant(const UtcTime& time);
 
 // The object's topocentric apparent place for the site: light time,

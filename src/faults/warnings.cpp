@@ -58,8 +58,8 @@ void warn_position_ignored() { warn({"-a et -h ignores, position calculee pour l
 
 void warn_date_and_longitude_unused() { warn({"/D et /L ne servent qu'avec /C"}); }
 
-void warn_beyond_leap_seconds(std::string_view utc_time) {
-  warn({"le ", utc_time, " UTC sort de la table des secondes intercalaires ; TT est pris avec le dernier ecart connu"});
+void warn_before_utc(std::string_view utc_time) {
+  warn({"le ", utc_time, " est avant 1960 : UTC n'existe pas encore, le temps est pris comme TT - 32.184 s"});
 }
 
 void warn_video_count_was_zero(std::string_view path, unsigned frames) {

@@ -38,9 +38,9 @@ void warn_position_ignored();
 // Attention : /D et /L ne servent qu'avec /C
 void warn_date_and_longitude_unused();
 
-// Attention : le <time> UTC sort de la table des secondes intercalaires ; TT
-// est pris avec le dernier ecart connu
-void warn_beyond_leap_seconds(std::string_view utc_time);
+// Attention : le <time> est avant 1960 : UTC n'existe pas encore, le temps
+// est pris comme TT - 32.184 s
+void warn_before_utc(std::string_view utc_time);
 
 // The notices of a SER video, each saying what was assumed:
 // Attention : video <path> : nombre d'images 0 dans l'en-tete, <n> images completes comptees dans le fichier

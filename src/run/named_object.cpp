@@ -61,7 +61,7 @@ std::optional<NamedObject> check_named_object(const ObservationParams& params, i
   named.instant = *instant;
   named.site = {params.typed.latitude, params.typed.longitude};  // the latitude again once it is asked for
   if (params.position_given) warn_position_ignored();
-  if (instant->beyond_leap_seconds) warn_beyond_leap_seconds(utc_time_text(*time));
+  if (instant->before_utc) warn_before_utc(utc_time_text(*time));
   return named;
 }
 
