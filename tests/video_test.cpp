@@ -268,6 +268,55 @@ TEST(VideoFrameTimes, GiveEachImageItsOwnAngle) {
   EXPECT_GT(steady_difference, 0.5);  // the frames' own times made a difference
 }
 
+// A typed /D is the one used, but a video whose first image says otherwise
+// is named, with a hint where the two are a time zone apart.
+TEST(VideoStart, ATypedDateThatDiffersIsNamed) {
+  SerFile without_timestamps = clip(0, 8);
+  without_timestamps.timestamps.clear();
+  const struct {
+    const char* date;
+    const SerFile* file;
+    std::string err;
+  } cases[] = {
+      {"2026-12-24T22:30:00", nullptr,
+       "Attention : /D differe de +1 h 00 min 00 s de la premiere image de la video (2026-12-24 21:30:00.000 UTC) ; /D "
+       "est pris (decalage horaire ?)\n"},
+      {"2026-12-24T22:30:00+01:00", nullptr, ""},  // the same instant, written with its offset
+      {"2026-12-24T21:30:01", nullptr, ""},        // within a second
+      {"2026-12-24T21:29:58.9", nullptr,  // no whole half hour: 0 is no time zone
+       "Attention : /D differe de -0 h 00 min 01 s de la premiere image de la video (2026-12-24 21:30:00.000 UTC) ; /D "
+       "est pris\n"},
+      {"2026-12-25T03:00:00.4", nullptr,
+       "Attention : /D differe de +5 h 30 min 00 s de la premiere image de la video (2026-12-24 21:30:00.000 UTC) ; /D "
+       "est pris (decalage horaire ?)\n"},
+      {"2026-12-24T19:29:59", nullptr,
+       "Attention : /D differe de -2 h 00 min 01 s de la premiere image de la video (2026-12-24 21:30:00.000 UTC) ; /D "
+       "est pris (decalage horaire ?)\n"},
+      {"2026-12-24T21:00:02", nullptr,
+       "Attention : /D differe de -0 h 29 min 58 s de la premiere image de la video (2026-12-24 21:30:00.000 UTC) ; /D "
+       "est pris\n"},
+      {"2026-12-25T22:37:03", nullptr,
+       "Attention : /D differe de +25 h 07 min 03 s de la premiere image de la video (2026-12-24 21:30:00.000 UTC) ; /D "
+       "est pris\n"},
+      // The header's start counts as the video's when it has no timestamps.
+      {"2026-12-24T23:30:00", &without_timestamps,
+       "Attention : /D differe de +2 h 00 min 00 s de la premiere image de la video (2026-12-24 21:30:00.000 UTC) ; /D "
+       "est pris (decalage horaire ?)\n"},
+  };
+  const SerFile with_timestamps = clip(0, 8);
+  for (const auto& c : cases) {
+    const VideoRun result = run_with_video(c.file != nullptr ? c.file : &with_timestamps,
+                                           {"-l", "48.85", "/L", "2.35", "/C", "lune", "/V", "clip.ser", "/D", c.date,
+                                            "-i", "30", "/S"});
+    EXPECT_EQ(result.run.status, 0) << c.date;
+    EXPECT_EQ(result.run.err, rotchamp_test::console(c.err)) << c.date;
+  }
+  // The date used is the typed one: the list is that of the typed time.
+  const VideoRun typed = run_with_video(&with_timestamps, {"-l", "48.85", "/L", "2.35", "/C", "lune", "/V", "clip.ser",
+                                                            "/D", "2026-12-24T22:30:00", "/S"});
+  EXPECT_NE(typed.run.out.find("le 2026-12-24 22:30:00 UTC"), std::string::npos) << typed.run.out;
+}
+
 // A video beyond 4 GiB (a hole in the file where it can be one): the trailer
 // is found past the 32-bit offsets.
 TEST(VideoFrameTimes, AreReadBeyondFourGigabytes) {

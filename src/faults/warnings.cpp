@@ -62,6 +62,17 @@ void warn_before_utc(std::string_view utc_time) {
   warn({"le ", utc_time, " est avant 1960 : UTC n'existe pas encore, le temps est pris comme TT - 32.184 s"});
 }
 
+void warn_date_differs_from_video(double seconds, std::string_view video_time) {
+  constexpr double HALF_HOUR = 1800;  // seconds, the step of the world's time zones
+  const long long whole = std::llround(std::fabs(seconds));
+  char difference[64];
+  std::snprintf(difference, sizeof difference, "%c%lld h %02lld min %02lld s", seconds < 0 ? '-' : '+', whole / 3600,
+                whole / 60 % 60, whole % 60);
+  const bool zone = std::fabs(seconds - HALF_HOUR * std::round(seconds / HALF_HOUR)) <= 1;
+  warn({"/D differe de ", difference, " de la premiere image de la video (", video_time, " UTC) ; /D est pris",
+        zone ? " (decalage horaire ?)" : ""});
+}
+
 void warn_video_count_was_zero(std::string_view path, unsigned frames) {
   warn({"video ", path, " : nombre d'images 0 dans l'en-tete, ", std::to_string(frames),
         " images completes comptees dans le fichier"});

@@ -42,6 +42,12 @@ void warn_date_and_longitude_unused();
 // est pris comme TT - 32.184 s
 void warn_before_utc(std::string_view utc_time);
 
+// Attention : /D differe de <+1 h 00 min 00 s> de la premiere image de la
+// video (<time> UTC) ; /D est pris, followed by " (decalage horaire ?)" when
+// the difference is within 1 s of a whole number of half hours. seconds is
+// /D less the video's start.
+void warn_date_differs_from_video(double seconds, std::string_view video_time);
+
 // The notices of a SER video, each saying what was assumed:
 // Attention : video <path> : nombre d'images 0 dans l'en-tete, <n> images completes comptees dans le fichier
 void warn_video_count_was_zero(std::string_view path, unsigned frames);

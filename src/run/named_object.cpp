@@ -62,6 +62,12 @@ std::optional<NamedObject> check_named_object(const ObservationParams& params, i
   named.site = {params.typed.latitude, params.typed.longitude};  // the latitude again once it is asked for
   if (params.position_given) warn_position_ignored();
   if (instant->before_utc) warn_before_utc(utc_time_text(*time));
+  // The typed date holds (the capture computer's clock may be wrong), but a
+  // video that says otherwise is named.
+  if (params.has_date && video_start) {
+    const double seconds = (utc_milliseconds(*time) - utc_milliseconds(*video_start)) / 1000;
+    if (std::fabs(seconds) > 1) warn_date_differs_from_video(seconds, utc_time_text(*video_start));
+  }
   return named;
 }
 
