@@ -104,14 +104,17 @@ bool read_ser_video(const std::string& path, SerVideo& video, std::string& reaso
   if (video.announced == 0) {
     video.count_was_zero = true;
     video.frames = static_cast<std::uint32_t>(present < limit ? present : limit);
-    return true;  // no trailer can be placed
-  }
-  if (present < video.announced) {
+    // A capture that never wrote its count may still have written the
+    // trailer: then exactly 8 bytes per frame follow the whole frames, and
+    // it is read as any other. Otherwise no trailer can be placed.
+    if (present >= limit || size - HEADER_SIZE - frame_size * present != TIMESTAMP_SIZE * present) return true;
+  } else if (present < video.announced) {
     video.truncated = true;
     video.frames = static_cast<std::uint32_t>(present);
     return true;  // the trailer went with the end of the file
+  } else {
+    video.frames = video.announced;
   }
-  video.frames = video.announced;
 
   // The trailer: one timestamp per frame, after the frames.
   const std::uint64_t trailer = HEADER_SIZE + frame_size * video.frames;
