@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "picture/picture.hpp"
 #include "support/png_reader.hpp"
 #include "support/run_program.hpp"
 #include "support/sequence_files.hpp"
@@ -35,6 +36,7 @@ constexpr Colour RATE{0x1a, 0x9a, 0x3a};
 constexpr Colour ALTITUDE{0x8e, 0x2d, 0xbf};
 constexpr Colour MARK{0xd0, 0x10, 0x10};
 constexpr Colour DARKNESS{0xc9, 0xd1, 0xea};
+constexpr Colour SEQUENCE{0xff, 0xe9, 0x8a};
 constexpr Colour WHITE{0xff, 0xff, 0xff};
 
 bool close_to(const rotchamp_test::Pixel& p, Colour c, int tolerance) {
@@ -275,6 +277,199 @@ TEST(Picture, AnEnormousListMakesASmallPicture) {
     longest = std::max<std::size_t>(longest, std::count(d.svg.begin() + at, d.svg.begin() + end, ','));
   }
   EXPECT_EQ(longest, 2000u);
+}
+
+// The altitude the night's altitude curve shows in a column of its plot:
+// the middle of its pixels there (NAN where none is).
+double altitude_in_column(const PngImage& image, const PlotAxes& axes, int x) {
+  std::vector<int> ys;
+  for (int y = static_cast<int>(axes.top) + 1; y < static_cast<int>(axes.top + axes.height); ++y) {
+    if (close_to(image.at(x, y), ALTITUDE, 40)) ys.push_back(y);
+  }
+  if (ys.empty()) return NAN;
+  const double y = (ys.front() + ys.back()) / 2.0;
+  return axes.y1 - (y - axes.top) / axes.height * (axes.y1 - axes.y0);
+}
+
+int rate_pixels_in_column(const PngImage& image, const PlotAxes& axes, int x) {
+  int count = 0;
+  for (int y = static_cast<int>(axes.top) + 1; y < static_cast<int>(axes.top + axes.height); ++y) {
+    if (close_to(image.at(x, y), RATE, 40)) ++count;
+  }
+  return count;
+}
+
+// From Sydney the Moon passes 6 degrees from the nadir, where the field
+// would turn at -2 degrees per minute: the night's rate is drawn only while
+// the Moon is up, and that part alone sets the scale.
+TEST(Picture, TheNightsRateOnlyAboveTheHorizon) {
+  const Drawn d = draw({"-l", "-33.87", "/L", "151.21", "/C", "lune", "/D", "2026-12-24T10:00:00", "-i", "1", "-n",
+                        "60", "-x", "320", "-y", "240"});
+  expect_sequence_drawn(d, false);
+  const PlotAxes night = rotchamp_test::plot_axes(d.svg, "hauteur-nuit");
+  const PlotAxes night_rate = rotchamp_test::plot_axes(d.svg, "vitesse-nuit");
+  ASSERT_TRUE(night.found && night_rate.found);
+  // Columns where the Moon is down (up), and those of them where the rate
+  // is drawn (missing).
+  int below = 0, above = 0, drawn_below = 0, missing_above = 0, top = 100000, bottom = -1;
+  for (int x = static_cast<int>(night.left) + 3; x < static_cast<int>(night.left + night.width) - 3; ++x) {
+    const double altitude = altitude_in_column(d.image, night, x);
+    ASSERT_FALSE(std::isnan(altitude)) << "no altitude at x = " << x;
+    const int rate = rate_pixels_in_column(d.image, night_rate, x);
+    if (altitude < -3) {
+      ++below;
+      if (rate > 0) ++drawn_below;
+    } else if (altitude > 3) {
+      ++above;
+      if (rate == 0) ++missing_above;
+    }
+    for (int y = static_cast<int>(night_rate.top) + 1; y < static_cast<int>(night_rate.top + night_rate.height); ++y) {
+      if (close_to(d.image.at(x, y), RATE, 40)) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  }
+  EXPECT_GT(below, 300);
+  EXPECT_GT(above, 300);
+  EXPECT_EQ(drawn_below, 0);
+  EXPECT_EQ(missing_above, 0);
+  // The drawn part, from 0.11 to 0.23 degree per minute, fills most of the
+  // frame.
+  EXPECT_GT(night_rate.y0, 0);
+  EXPECT_LT(night_rate.y1, 0.5);
+  EXPECT_GT(bottom - top, night_rate.height * 0.6);
+  // The sequence, at moonrise, where the table puts it.
+  for (std::size_t row : spread_rows(d.table, 6)) {
+    const double t = d.table.number(row, "seconds");
+    EXPECT_TRUE(colour_near(d.image, night_rate.page_x(t), night_rate.page_y(d.table.number(row, "rate") * 60), RATE))
+        << "row " << row;
+  }
+}
+
+// Columns of a plot most of whose height shows the sequence's colour (over
+// white or the darkness).
+std::vector<int> sequence_columns(const PngImage& image, const PlotAxes& axes) {
+  std::vector<int> columns;
+  for (int x = static_cast<int>(axes.left) + 1; x < static_cast<int>(axes.left + axes.width); ++x) {
+    int count = 0;
+    for (int y = static_cast<int>(axes.top) + 1; y < static_cast<int>(axes.top + axes.height); ++y) {
+      if (close_to(image.at(x, y), SEQUENCE, 24)) ++count;
+    }
+    if (count > axes.height / 2) columns.push_back(x);
+  }
+  return columns;
+}
+
+// Twenty seconds of the Moon at its culmination over Paris (00:52:21 UTC):
+// a fifth of a pixel on the night's plots. The sequence still shows, three
+// pixels wide, over the meridian mark.
+TEST(Picture, AShortSequenceShowsOverTheMeridian) {
+  const Drawn d = draw({"-l", "48.85", "/L", "2.35", "/C", "lune", "/D", "2026-12-25T00:52:11", "-i", "1", "-n", "20",
+                        "-x", "320", "-y", "240"});
+  expect_sequence_drawn(d, false);
+  std::size_t crossing = 0;
+  for (std::size_t row = 1; row < d.table.rows.size(); ++row) {
+    if (d.table.number(row - 1, "hour_angle") < 0 && d.table.number(row, "hour_angle") >= 0) crossing = row;
+  }
+  ASSERT_GT(crossing, 0u) << "the Moon does not culminate within the sequence";
+  const double middle = d.table.number(d.table.rows.size() - 1, "seconds") / 2;
+  for (const char* id : {"hauteur-nuit", "vitesse-nuit"}) {
+    const PlotAxes axes = rotchamp_test::plot_axes(d.svg, id);
+    ASSERT_TRUE(axes.found) << id;
+    const std::vector<int> columns = sequence_columns(d.image, axes);
+    ASSERT_GE(columns.size(), 3u) << id;
+    EXPECT_LE(columns.size(), 4u) << id;
+    EXPECT_EQ(columns.back() - columns.front() + 1, static_cast<int>(columns.size())) << id;
+    EXPECT_NEAR((columns.front() + columns.back() + 1) / 2.0, axes.page_x(middle), 1) << id;
+    // The meridian's mark lies under the sequence: none of its colour shows
+    // in the sequence's columns.
+    const int meridian = static_cast<int>(std::floor(axes.page_x(d.table.number(crossing, "seconds"))));
+    for (int x = meridian - 1; x <= meridian + 1; ++x) {
+      for (int y = static_cast<int>(axes.top) + 2; y < static_cast<int>(axes.top + axes.height) - 2; ++y) {
+        ASSERT_FALSE(close_to(d.image.at(x, y), MARK, 60)) << id << " at " << x << ", " << y;
+      }
+    }
+  }
+}
+
+// A sequence that only nears the zenith, or only leaves it, is closest to
+// it at its last or first image: no mark, and no legend for one.
+TEST(Picture, NoZenithMarkAtTheSequencesEnds) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool linear_list = true;
+  };
+  const Case cases[] = {
+      {"leaving the meridian", {"-l", "45", "-a", "190", "-h", "60", "-i", "1", "-n", "600", "-x", "320", "-y", "240"}},
+      {"nearing the meridian", {"-l", "45", "-a", "170", "-h", "60", "-i", "1", "-n", "600", "-x", "320", "-y", "240"}},
+      {"south, leaving it", {"-l", "-30", "-a", "350", "-h", "70", "-i", "1/30", "-n", "120", "-x", "320", "-y",
+                             "240"}},
+      {"the Moon rising", {"-l", "-33.87", "/L", "151.21", "/C", "lune", "/D", "2026-12-24T10:00:00", "-i", "1", "-n",
+                           "60", "-x", "320", "-y", "240"},
+       false},
+  };
+  for (const Case& c : cases) {
+    const Drawn d = draw(c.arguments);
+    expect_sequence_drawn(d, c.linear_list);
+    const PlotAxes rate = rotchamp_test::plot_axes(d.svg, "vitesse");
+    ASSERT_TRUE(rate.found) << c.name;
+    EXPECT_EQ(d.svg.find("plus pr\xC3\xA8s du z\xC3\xA9nith"), std::string::npos) << c.name;
+    EXPECT_EQ(count_in_frame(d.image, rate, MARK, 40), 0) << c.name;
+    EXPECT_FALSE(colour_in_column(d.image, rate, rate.page_x(rate.x0), MARK)) << c.name;
+    EXPECT_FALSE(colour_in_column(d.image, rate, rate.page_x(rate.x1), MARK)) << c.name;
+    // Nor in the legend above the frame.
+    int in_legend = 0;
+    for (int y = static_cast<int>(rate.top) - 25; y < static_cast<int>(rate.top) - 1; ++y) {
+      for (int x = static_cast<int>(rate.left); x < static_cast<int>(rate.left + rate.width); ++x) {
+        if (close_to(d.image.at(x, y), MARK, 40)) ++in_legend;
+      }
+    }
+    EXPECT_EQ(in_legend, 0) << c.name;
+  }
+}
+
+// The rate in the subtitle, as the user thinks of it.
+TEST(Picture, TheRateInWords) {
+  struct Case {
+    double images_per_second;
+    const char* words;
+  };
+  const Case cases[] = {
+      {30, "30 images par seconde"},
+      {1, "1 image par seconde"},
+      {5, "5 images par seconde"},
+      {1.0 / 30, "1 image toutes les 30 s"},
+      {1 / 536.7, "1 image toutes les 536.7 s"},
+      {2.5, "2.5 images par seconde"},
+      {0.4, "1 image toutes les 2.5 s"},
+      {30000.0 / 1001, "29.97 images par seconde"},
+      {0.1, "1 image toutes les 10 s"},
+      {1.0 / 3600, "1 image toutes les 3600 s"},
+      {1.0 / 3, "1 image toutes les 3 s"},
+      {1000, "1000 images par seconde"},
+      {0.9999999, "1 image par seconde"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rotchamp::rate_words(c.images_per_second), c.words) << c.images_per_second;
+}
+
+TEST(Picture, TheSubtitleGivesTheRateInWords) {
+  struct Case {
+    const char* typed;
+    const char* subtitle;
+  };
+  const Case cases[] = {
+      {"1/30", "Latitude 45\xC2\xB0 \xE2\x80\x94 100 images, 1 image toutes les 30 s<"},
+      {"30", "Latitude 45\xC2\xB0 \xE2\x80\x94 100 images, 30 images par seconde<"},
+      {"1/536.7", "Latitude 45\xC2\xB0 \xE2\x80\x94 100 images, 1 image toutes les 536.7 s<"},
+  };
+  for (const Case& c : cases) {
+    const Drawn d = draw({"-l", "45", "-a", "170", "-h", "60", "-i", c.typed, "-n", "100", "-x", "320", "-y", "240"},
+                         nullptr, false);
+    EXPECT_EQ(d.run.status, 0) << d.run.err;
+    EXPECT_NE(d.svg.find(c.subtitle), std::string::npos) << c.typed;
+  }
 }
 
 }  // namespace

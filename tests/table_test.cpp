@@ -207,7 +207,7 @@ TEST(PictureAndTable, LeaveTheListAndTheReportAsTheyWere) {
   const Case cases[] = {
       {EXAMPLE,
        {"Rotation de champ : objet \xC3\xA0 l'azimut 145.21\xC2\xB0, hauteur 61.7\xC2\xB0",
-        "Latitude 49.5\xC2\xB0 \xE2\x80\x94 350 images, 5 par seconde",
+        "Latitude 49.5\xC2\xB0 \xE2\x80\x94 350 images, 5 images par seconde",
         ">Temps depuis la premi\xC3\xA8re image (secondes)<"}},
       {{"-l", "48.85", "/L", "2.35", "/C", "v\xC3\xA9nus", "/D", "2026-12-24T15:00:00", "-i", "30", "-n", "100", "-x",
         "320", "-y", "240"},

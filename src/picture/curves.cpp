@@ -69,6 +69,11 @@ SequenceCurves sequence_curves(const RotationResult& result, const ExactRotation
   const double zenith = closest_between(exact, around_first, around_last);
   curves.zenith_seconds = zenith - first;
   curves.zenith_distance = zenith_distance_at(exact, zenith);
+  // Inside only where the approach comes closer than both ends do: a
+  // sequence that only nears the zenith, or only leaves it, has its closest
+  // approach at an end.
+  curves.zenith_inside = curves.zenith_distance < std::min(zenith_distance_at(exact, times.front()),
+                                                           zenith_distance_at(exact, times.back()));
   for (double& t : times) t -= first;
   curves.seconds = std::move(times);
   return curves;

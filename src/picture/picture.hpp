@@ -29,6 +29,7 @@ struct SequenceCurves {
   std::vector<double> rate;     // degrees per minute, of the exact angle
   double zenith_seconds = 0;    // the closest approach to the zenith during the sequence
   double zenith_distance = 0;   // degrees
+  bool zenith_inside = false;   // whether it lies between the first and the last image, not at either
 };
 
 // The named object's night: 12 hours either side of the first image.
@@ -49,14 +50,20 @@ struct PictureTexts {
                                 // read in UTC hours
 };
 
+// The rate of the sequence in words, as the subtitle gives it: "30 images
+// par seconde", "1 image par seconde", and below one a second the interval,
+// "1 image toutes les 30 s".
+std::string rate_words(double images_per_second);
+
 // Samples the sequence of `lines` images (at least 1). May raise "Domain"
 // and "Overflow" as the list does.
 SequenceCurves sequence_curves(const RotationResult& result, const ExactRotation& exact, std::uint32_t lines);
 
 // The SVG text: the angle plot (exact and linear, the linear list's error
 // shaded where it exceeds LINEAR_ERROR_SHOWN) and the rate plot with the
-// closest approach to the zenith marked; then, with a night, the object's
-// altitude and the rate over the night, the sequence, the darkness and the
+// closest approach to the zenith marked where it lies inside the sequence;
+// then, with a night, the object's altitude and, where the object is above
+// the horizon, the rate over the night, the sequence, the darkness and the
 // meridian passages shaded or marked.
 std::string picture_svg(const PictureTexts& texts, const SequenceCurves& sequence,
                         const std::optional<NightCurves>& night);

@@ -418,26 +418,48 @@ void rate_plot(std::string& out, const PictureTexts& texts, const SequenceCurves
   Frame f = sequence_frame(1, s);
   value_range(s.rate, f, 0.01);
   open_plot(out, "vitesse", f, "Vitesse de rotation du champ");
+  // The closest approach is marked only within the sequence: one at its
+  // first or last image is no more than where the sequence begins or ends.
+  const double x = page_x(f, s.zenith_seconds);
+  const bool marked = s.zenith_inside && std::isfinite(x);
   const std::string zenith = "plus près du zénith : z = " + degrees_text(s.zenith_distance, 2) + " " +
                              when_text(texts.clock, s.zenith_seconds);
-  legend(out, f, {{RATE_COLOUR, "vitesse (degrés par minute)"}, {MARK_COLOUR, zenith}});
-  curve(out, "vitesse", f, s.seconds, s.rate, RATE_COLOUR, 2.5);
-  const double x = page_x(f, s.zenith_seconds);
-  if (std::isfinite(x)) {
-    line(out, x, f.top, x, f.top + f.height, MARK_COLOUR, 2, " stroke-dasharray=\"6 4\"");
+  if (marked) {
+    legend(out, f, {{RATE_COLOUR, "vitesse (degrés par minute)"}, {MARK_COLOUR, zenith}});
+  } else {
+    legend(out, f, {{RATE_COLOUR, "vitesse (degrés par minute)"}});
   }
+  curve(out, "vitesse", f, s.seconds, s.rate, RATE_COLOUR, 2.5);
+  if (marked) line(out, x, f.top, x, f.top + f.height, MARK_COLOUR, 2, " stroke-dasharray=\"6 4\"");
   draw_axes(out, f, texts.clock, "degrés par minute");
 }
 
 // The night plots share their shading: the darkness, the sequence, the
-// meridian passages.
+// meridian passages. A sequence shorter than SHORT_SEQUENCE of the night
+// would be a sliver: it is drawn at least SEQUENCE_LEAST_WIDTH pixels wide
+// around its middle, on whole pixels and opaque, over the meridian marks, so
+// that it shows even at a culmination; a longer one lies under them, and
+// they show through it.
+constexpr double SHORT_SEQUENCE = 1.0 / 200;
+constexpr double SEQUENCE_LEAST_WIDTH = 3;  // pixels
+
 void night_shading(std::string& out, const char* id, const Frame& f, const NightCurves& n) {
   for (const auto& [first, last] : n.darkness) band(out, id, f, first, last, DARKNESS_COLOUR);
-  band(out, id, f, n.sequence_first, n.sequence_last, SEQUENCE_COLOUR, " fill-opacity=\"0.85\"");
+  const bool short_sequence = n.sequence_last - n.sequence_first < (f.x1 - f.x0) * SHORT_SEQUENCE;
+  if (!short_sequence) band(out, id, f, n.sequence_first, n.sequence_last, SEQUENCE_COLOUR, " fill-opacity=\"0.85\"");
   for (double t : n.meridian) {
     const double x = page_x(f, t);
     if (x >= f.left && x <= f.left + f.width) {
       line(out, x, f.top, x, f.top + f.height, MARK_COLOUR, 1.5, " stroke-dasharray=\"3 3\"");
+    }
+  }
+  if (short_sequence) {
+    const double first = page_x(f, n.sequence_first), last = page_x(f, n.sequence_last);
+    const double width = std::round(std::max(last - first, SEQUENCE_LEAST_WIDTH));
+    const double left = std::round((first + last) / 2 - width / 2);
+    if (std::isfinite(left) && left + width >= f.left && left <= f.left + f.width) {
+      const std::string clip = std::string(" clip-path=\"url(#") + id + "-cadre)\"";
+      rectangle(out, left, f.top, width, f.height, SEQUENCE_COLOUR, clip.c_str());
     }
   }
 }
@@ -469,7 +491,13 @@ void night_altitude_plot(std::string& out, const PictureTexts& texts, const Nigh
 
 void night_rate_plot(std::string& out, const PictureTexts& texts, const NightCurves& n) {
   Frame f = night_frame(3, n);
-  value_range(n.rate, f, 0.01);
+  // Only where the object is above the horizon: below it the rate means
+  // nothing to the mount, and near the nadir its spike would set the scale.
+  std::vector<double> shown(n.rate.size(), NAN);
+  for (std::size_t k = 0; k < shown.size() && k < n.altitude.size(); ++k) {
+    if (n.altitude[k] > 0) shown[k] = n.rate[k];
+  }
+  value_range(shown, f, 0.01);
   open_plot(out, "vitesse-nuit", f, "La nuit : vitesse de rotation du champ");
   legend(out, f,
          {{RATE_COLOUR, "vitesse (degrés par minute)"},
@@ -477,11 +505,42 @@ void night_rate_plot(std::string& out, const PictureTexts& texts, const NightCur
           {DARKNESS_COLOUR, "nuit", true},
           {MARK_COLOUR, "méridien"}});
   night_shading(out, "vitesse-nuit", f, n);
-  curve(out, "vitesse-nuit", f, n.seconds, n.rate, RATE_COLOUR, 2.5);
+  curve(out, "vitesse-nuit", f, n.seconds, shown, RATE_COLOUR, 2.5);
   draw_axes(out, f, texts.clock, "degrés par minute");
 }
 
+// A count or a duration, 1 or more, as a reader writes it: four
+// significant digits (every digit of a whole number past 9999), no trailing
+// zeros ("30", "2.5", "536.7"); past a million, in powers of ten.
+std::string compact_number(double value) {
+  char text[400];
+  const int magnitude = value > 0 ? static_cast<int>(std::floor(std::log10(value))) : 0;
+  char* end = value < 1e6 ? std::to_chars(text, text + sizeof text, value, std::chars_format::fixed,
+                                          std::clamp(3 - magnitude, 0, 3)).ptr
+                          : std::to_chars(text, text + sizeof text, value, std::chars_format::general, 4).ptr;
+  const std::string_view written(text, static_cast<std::size_t>(end - text));
+  if (written.find('.') != std::string_view::npos && written.find('e') == std::string_view::npos) {
+    while (end[-1] == '0') --end;
+    if (end[-1] == '.') --end;
+  }
+  return std::string(text, end);
+}
+
 }  // namespace
+
+std::string rate_words(double images_per_second) {
+  if (!(images_per_second > 0) || !std::isfinite(images_per_second)) {
+    std::string out;
+    append_exact(out, images_per_second);
+    return out + " images par seconde";
+  }
+  if (images_per_second < 1) {
+    const std::string interval = compact_number(1 / images_per_second);
+    if (interval != "1") return "1 image toutes les " + interval + " s";
+  }
+  const std::string count = compact_number(std::max(images_per_second, 1.0));
+  return count == "1" ? "1 image par seconde" : count + " images par seconde";
+}
 
 std::string picture_svg(const PictureTexts& texts, const SequenceCurves& sequence,
                         const std::optional<NightCurves>& night) {

@@ -65,7 +65,7 @@ PictureTexts picture_texts(const ObservationParams& params, const std::optional<
     if (!when.empty()) texts.subtitle += " \xE2\x80\x94 premi\xC3\xA8re image le " + when;
   }
   texts.subtitle += " \xE2\x80\x94 " + std::to_string(lines) + (lines == 1 ? " image, " : " images, ") +
-                    value_text(params.images_per_second) + " par seconde";
+                    rate_words(params.typed.images_per_second);
   return texts;
 }
 
