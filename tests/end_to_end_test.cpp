@@ -460,6 +460,30 @@ std::vector<Case> cases() {
        "-> L'angle evalue est de : -0.154 Deg pour 60.00 sec.\n"
        "-> L'angle exact est de : -0.154 Deg pour 60.00 sec.\n" + CLOSING,
        "", 0, {{"rot.lst", list({"127.5 0.1 0.000", "127.5 0.1 -0.077"})}}},
+      // A culmination on the middle image of five: the images on either side
+      // have their own angles, not those of a cubic that only meets the
+      // middle one.
+      {"ExactListAroundACulminationOnAnImageNorth", {"-l", "20", "-a", "180", "-h", "60", "-i", "1/3600", "-n", "5",
+       "-x", "1024", "-y", "768", "/E", "/S", "/O", "-7200"}, "",
+       "-> L'angle horaire est de : -28.266 Deg (-0.008 Deg par sec.)\n"
+       "-> L'angle moyen est de : -28.266 Deg par image\n"
+       "-> L'angle evalue est de : -141.330 Deg pour 18000.00 sec.\n"
+       "-> L'angle exact est de : -100.411 Deg pour 18000.00 sec.\n"
+       "-> Un Temps de -7200.000000 sec. est ajoute a la sequence\n"
+       "1024.0 768.0 44.577\n1024.0 768.0 26.254\n1024.0 768.0 0.000\n1024.0 768.0 -26.254\n"
+       "1024.0 768.0 -44.577\n",
+       "", 0, {}},
+      {"ExactListAroundACulminationOnAnImageSouth", {"-l", "-35", "-a", "0", "-h", "50", "-i", "1/3600", "-n", "5",
+       "-x", "1024", "-y", "768", "/E", "/S", "/O", "-7200"}, "0\n",
+       "Azimuth de l'objet :\n"
+       "-> L'angle horaire est de : 19.167 Deg (0.005 Deg par sec.)\n"
+       "-> L'angle moyen est de : 19.167 Deg par image\n"
+       "-> L'angle evalue est de : 95.833 Deg pour 18000.00 sec.\n"
+       "-> L'angle exact est de : 75.995 Deg pour 18000.00 sec.\n"
+       "-> Un Temps de -7200.000000 sec. est ajoute a la sequence\n"
+       "1024.0 768.0 -32.962\n1024.0 768.0 -18.365\n1024.0 768.0 0.000\n1024.0 768.0 18.365\n"
+       "1024.0 768.0 32.962\n",
+       "", 0, {}},
       {"ExactListBeyondTheLatitudeRangeIsRefused", with(EXAMPLE, {"-l", "95", "/E"}), "", "",
        "La liste exacte demande une latitude et une hauteur entre -90 et 90\n", 2, {{"rot.lst", "old list\r\n"}}, {},
        {{"rot.lst", "old list\r\n"}}},

@@ -1,12 +1,15 @@
 // Rotation quantities and the arithmetic faults they can raise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "faults/faults.hpp"
+#include "rotation/exact.hpp"
 #include "rotation/rotation.hpp"
 
 namespace rotchamp {
@@ -167,6 +170,53 @@ TEST(ComputeRotation, RaisesTheFaultsAUserCanProvoke) {
     c.change(params);
     EXPECT_EQ(fault_of(params), c.fault) << c.label;
   }
+}
+
+// A reading on the meridian with image k taken at it: the angle is odd
+// about image k, so a block centred there fits it at its middle whatever
+// its cubic does elsewhere. Every image of the walk must still have the
+// angle computed afresh, north and south, slow and fast, up to a few
+// seconds of arc from the zenith; in a list centred on the reading and in a
+// long scan.
+TEST(ExactAngleWalk, GivesTheAngleOfEachImageAroundACulminationOnAnImage) {
+  struct Site {
+    double latitude, azimuth;  // degrees
+  };
+  const Site sites[] = {{20, 180}, {-35, 0}};
+  const double altitudes[] = {60, 85, 89, 89.9999};
+  const double intervals[] = {60, 600, 3600};  // seconds between images
+  int wrong_lists = 0;
+  for (const Site& site : sites) {
+    for (double altitude : altitudes) {
+      for (double interval : intervals) {
+        for (std::uint32_t k = 1; k <= 40; ++k) {
+          for (std::uint32_t lines : {2 * k + 1, 600u}) {
+            ObservationParams params{.latitude = static_cast<float>(site.latitude),
+                                     .azimuth = static_cast<float>(site.azimuth),
+                                     .altitude = static_cast<float>(altitude),
+                                     .time_offset = static_cast<float>(-(k * interval)),
+                                     .images_per_second = static_cast<float>(1 / interval),
+                                     .image_count = static_cast<float>(lines), .exact = 1};
+            params.typed = {site.latitude, site.azimuth, altitude, -(k * interval), 1 / interval,
+                            static_cast<double>(lines)};
+            const ExactRotation exact = prepare_exact_rotation(params);
+            ExactAngleWalk walk = start_exact_walk(exact, lines);
+            double largest = 0;  // degrees
+            std::uint32_t worst = 0;
+            for (std::uint32_t j = 0; j < lines; ++j, advance_exact_walk(walk)) {
+              const double difference = std::fabs(exact_walk_angle(walk) - exact_angle_at(exact, image_seconds(exact, j)));
+              if (difference > largest) largest = difference, worst = j;
+            }
+            if (largest >= 1e-9) ++wrong_lists;
+            EXPECT_LT(largest, 1e-9) << "latitude " << site.latitude << ", altitude " << altitude << ", every "
+                                     << interval << " s, reading at image " << k << " of " << lines << ": image "
+                                     << worst;
+          }
+        }
+      }
+    }
+  }
+  std::printf("lists with a wrong image: %d\n", wrong_lists);
 }
 
 }  // namespace

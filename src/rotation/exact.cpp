@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 
 #include "faults/faults.hpp"
 
@@ -203,25 +204,47 @@ void plan_exact_block(ExactAngleWalk& walk) {
   walk.angle = first.angle;
   walk.k = 0;
   std::uint32_t length = std::min(walk.next_length, walk.last - start);
+  // The angles computed afresh for the block tried: its end, its middle and
+  // its first quarter. A halved block ends where the one before had its
+  // middle and has its middle where that one had its quarter, so each
+  // halving computes one angle more at most.
+  std::optional<Node> end, middle;
   for (; length >= WALK_SHORTEST_BLOCK; length /= 2) {
-    const Node end = node_at(exact, start + length, &first);
+    if (!end) end = node_at(exact, start + length, &first);
+    if (!middle) middle = node_at(exact, start + length / 2, &first);
     // The cubic in k that takes the angle and the rate at both ends.
     const double b = length;
-    const double rise = (end.angle - first.angle) / b;  // degrees per image
-    const double c2 = (3 * rise - 2 * first.rate - end.rate) / b;
-    const double c3 = (first.rate + end.rate - 2 * rise) / (b * b);
-    const double middle = length / 2;
-    const double guess = ((c3 * middle + c2) * middle + first.rate) * middle + first.angle;
-    if (!(std::fabs(guess - node_at(exact, start + length / 2, &first).angle) <= WALK_TOLERANCE)) continue;
+    const double rise = (end->angle - first.angle) / b;  // degrees per image
+    const double c2 = (3 * rise - 2 * first.rate - end->rate) / b;
+    const double c3 = (first.rate + end->rate - 2 * rise) / (b * b);
+    auto fits = [&](std::uint32_t k, const Node& fresh) {
+      const double at = k;
+      const double guess = ((c3 * at + c2) * at + first.rate) * at + first.angle;
+      return std::fabs(guess - fresh.angle) <= WALK_TOLERANCE;
+    };
+    // The middle alone cannot tell an angle that is odd about it (a
+    // culmination there): the cubic is odd too and meets it exactly. The
+    // quarter, off the centre, can.
+    if (!fits(length / 2, *middle)) {
+      end = middle;
+      middle.reset();
+      continue;
+    }
+    const Node quarter = node_at(exact, start + length / 4, &first);
+    if (!fits(length / 4, quarter)) {
+      end = middle;
+      middle = quarter;
+      continue;
+    }
     walk.c0 = first.angle;
     walk.c1 = first.rate;
     walk.c2 = c2;
     walk.c3 = c3;
     walk.block_end = start + length;
     walk.node = start + length;
-    walk.node_angle = end.angle;
-    walk.node_rate = end.rate;
-    walk.node_parallactic = end.parallactic;
+    walk.node_angle = end->angle;
+    walk.node_rate = end->rate;
+    walk.node_parallactic = end->parallactic;
     walk.next_length = std::min(2 * length, WALK_LONGEST_BLOCK);
     walk.direct_images = 0;
     return;

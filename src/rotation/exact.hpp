@@ -90,8 +90,10 @@ double image_seconds(const ExactRotation& exact, std::uint32_t j);
 // them (to within WALK_TOLERANCE), at a fraction of the cost. The images are
 // taken in blocks of up to WALK_LONGEST_BLOCK: the angle and its rate are
 // computed at the block's ends, and the images in between take the cubic
-// that matches both (Hermite), once the angle computed afresh at the block's
-// middle confirms it. A block whose middle misses is halved; where no block
+// that matches both (Hermite), once the angles computed afresh at the block's
+// middle and at its first quarter confirm it (the middle alone would confirm
+// any cubic of an angle odd about it, as at a culmination on the middle
+// image). A block that either misses is halved; where no block
 // of WALK_SHORTEST_BLOCK images holds (the field turning fast next to the
 // zenith, images far apart), every image is computed afresh.
 struct ExactAngleWalk {
@@ -113,7 +115,7 @@ inline constexpr double TRACK_FOLLOWING_STEP = 60;  // seconds
 
 inline constexpr std::uint32_t WALK_LONGEST_BLOCK = 256;  // images
 inline constexpr std::uint32_t WALK_SHORTEST_BLOCK = 4;   // images
-inline constexpr double WALK_TOLERANCE = 1e-10;           // degrees, at the block's middle
+inline constexpr double WALK_TOLERANCE = 1e-10;           // degrees, at the middle and the quarter
 
 // The walk over a list of `lines` images (at least 1), at image 0. May raise
 // "Domain" as exact_angle_at.
