@@ -64,6 +64,24 @@ const std::string SEVEN_ANSWERS = "49.5\n145.21\n61.7\n5\n350\n128\n128\n";
 const std::string ZENITH_NOTICE =
     "Attention : l'objet passe a 0.20 Deg du zenith ; la rotation de champ y atteint 0.85 Deg par seconde\n";
 
+// An object at the zenith at the position reading, seen from 45 degrees
+// north, three images a second apart, with /FP 1000 9.
+const std::string ZENITH_SUMMARY =
+    "-> L'angle horaire est de : -5925069312.000 Deg (-1645852.587 Deg par sec.)\n"
+    "-> L'angle moyen est de : -1645852.625 Deg par image\n"
+    "-> L'angle evalue est de : -4937557.875 Deg pour 3.00 sec.\n"
+    "-> La pose maximum est de : 68767048.000 sec. par image\n";
+
+// A run whose images are so far apart that no hour angle of the sequence
+// has a sine: the linear list overflows after the report.
+const std::vector<std::string> FAULTING_RUN = {"-i", "1e-41", "-h", "1e-41", "/T", "-l", "-67.339701890", "-y",
+                                               "2882", "-a", "3.057e+02", "-n", "2926.00000001", "-x", "39"};
+const std::string FAULTING_REPORT =
+    "-> L'angle horaire est de : 3.381 Deg (0.001 Deg par sec.)\n"
+    "-> L'angle moyen est de : -93927554920776434609913785444022091776.000 Deg par image\n"
+    "-> L'angle evalue est de : -274832025698191847668607736209208640536576.000 Deg pour "
+    "292609777806729165676945344304411688407400448.00 sec.\n";
+
 // A deep-sky object at 40 degrees of altitude, four images at the given rate:
 // the last linear angle strays by about 0.05 degree.
 std::vector<std::string> DEEP_SKY_4_IMAGES_AT(const std::string& images_per_second) {
@@ -433,6 +451,59 @@ std::vector<Case> cases() {
        ZENITH_NOTICE + linear_notice("0.307"), 0,
        {{"rot.lst", list({"1.02e+03 768 0", "1.02e+03 768 -8.46", "1.02e+03 768 -16.9"})}}},
 
+      // Where the field hardly turns (at the pole), the exposure is unlimited;
+      // through the zenith itself (an altitude of 90 typed, the reading within
+      // the sequence) the field turns half a turn at once.
+      {"CornerExposureAtThePoleIsUnlimited",
+       {"-l", "90", "-a", "100", "-h", "30", "-i", "1", "-n", "3", "-x", "640", "-y", "480", "/FP", "2000", "2.9",
+        "/S"}, "",
+       "-> L'angle horaire est de : -0.000 Deg (-0.000 Deg par sec.)\n"
+       "-> L'angle moyen est de : -0.000 Deg par image\n"
+       "-> L'angle evalue est de : -0.000 Deg pour 3.00 sec.\n"
+       "-> La pose maximum est de : 0.023 sec. par image\n"
+       "-> Pose max pour 1 pixel de rotation au coin : illimitee (rayon 800 pixels)\n"
+       "640.0 480.0 0.000\n640.0 480.0 -0.000\n640.0 480.0 -0.000\n",
+       "", 0, {}},
+      {"CornerExposureAtTheZenithIsNone",
+       {"-l", "45", "-a", "180", "-h", "90", "-i", "1", "-n", "3", "-x", "1", "-y", "1", "/FP", "1000", "9", "/S"}, "",
+       ZENITH_SUMMARY + "-> Pose max pour 1 pixel de rotation au coin : 0.000 sec. (rayon 1 pixels)\n"
+       "1.0 1.0 0.000\n1.0 1.0 -1645852.625\n1.0 1.0 -3291705.250\n",
+       "Attention : l'objet passe a 0.00 Deg du zenith ; la rotation de champ y atteint inf Deg par seconde\n" +
+           linear_notice("45.253"),
+       0, {}},
+      {"CornerExposureThroughTheZenithIsNone",
+       {"-l", "20", "-a", "90", "-h", "90", "-i", "1", "-n", "3", "-x", "1", "-y", "1", "/FP", "1000", "9", "/S", "/O",
+        "-1"}, "",
+       "-> L'angle horaire est de : 14.133 Deg (0.004 Deg par sec.)\n"
+       "-> L'angle moyen est de : 0.004 Deg par image\n"
+       "-> L'angle evalue est de : 0.012 Deg pour 3.00 sec.\n"
+       "-> La pose maximum est de : 68767048.000 sec. par image\n"
+       "-> Pose max pour 1 pixel de rotation au coin : 0.000 sec. (rayon 1 pixels)\n"
+       "-> Un Temps de -1.000000 sec. est ajoute a la sequence\n"
+       "1.0 1.0 -0.004\n1.0 1.0 0.000\n1.0 1.0 0.004\n",
+       "Attention : l'objet passe a 0.00 Deg du zenith ; la rotation de champ y atteint inf Deg par seconde\n" +
+           linear_notice("179.997"),
+       0, {}},
+      // Once past the zenith, the field of an object that went right through
+      // it turns at half the Earth's rate times sin(latitude): 1 / (sqrt 2 x
+      // 0.0014772 degree per second).
+      {"CornerExposureAfterTheZenith",
+       {"-l", "45", "-a", "180", "-h", "90", "-i", "1", "-n", "3", "-x", "1", "-y", "1", "/FP", "1000", "9", "/S", "/O",
+        "1"}, "",
+       ZENITH_SUMMARY + "-> Pose max pour 1 pixel de rotation au coin : 27426.883 sec. (rayon 1 pixels)\n"
+       "-> Un Temps de 1.000000 sec. est ajoute a la sequence\n"
+       "1.0 1.0 -1645852.625\n1.0 1.0 -3291705.250\n1.0 1.0 -4937558.000\n",
+       "Attention : l'objet passe a 0.00 Deg du zenith ; la rotation de champ y atteint 57.30 Deg par seconde\n" +
+           linear_notice("21.996"),
+       0, {}},
+      // A corner figure that cannot be computed says so, and the run goes on
+      // as it does without it: the same report, then the same fault.
+      {"CornerExposureThatCannotBeComputed", with(FAULTING_RUN, {"/FP", "2717", "19.9"}), "",
+       FAULTING_REPORT + "-> La pose maximum est de : 0.100 sec. par image\n"
+       "-> Pose max pour 1 pixel de rotation au coin : incalculable\n",
+       "Attention : \"2926.00000001\" lu comme 2926\n" + fault("Overflow"), 3, {}},
+      {"CornerExposureThatCannotBeComputedWithoutTheOptics", FAULTING_RUN, "", FAULTING_REPORT,
+       "Attention : \"2926.00000001\" lu comme 2926\n" + fault("Overflow"), 3, {}},
       // The exact list: the values as typed, the centre exactly, and a sky
       // to follow.
       {"ExactListFollowsTheAltitudeAsTyped", {"-l", "45", "-a", "180", "-h", "89.99", "-i", "1", "-n", "1", "-x", "1",
@@ -460,6 +531,30 @@ std::vector<Case> cases() {
        "-> L'angle evalue est de : -0.154 Deg pour 60.00 sec.\n"
        "-> L'angle exact est de : -0.154 Deg pour 60.00 sec.\n" + CLOSING,
        "", 0, {{"rot.lst", list({"127.5 0.1 0.000", "127.5 0.1 -0.077"})}}},
+      // A culmination on the middle image of five: the images on either side
+      // have their own angles, not those of a cubic that only meets the
+      // middle one.
+      {"ExactListAroundACulminationOnAnImageNorth", {"-l", "20", "-a", "180", "-h", "60", "-i", "1/3600", "-n", "5",
+       "-x", "1024", "-y", "768", "/E", "/S", "/O", "-7200"}, "",
+       "-> L'angle horaire est de : -28.266 Deg (-0.008 Deg par sec.)\n"
+       "-> L'angle moyen est de : -28.266 Deg par image\n"
+       "-> L'angle evalue est de : -141.330 Deg pour 18000.00 sec.\n"
+       "-> L'angle exact est de : -100.411 Deg pour 18000.00 sec.\n"
+       "-> Un Temps de -7200.000000 sec. est ajoute a la sequence\n"
+       "1024.0 768.0 44.577\n1024.0 768.0 26.254\n1024.0 768.0 0.000\n1024.0 768.0 -26.254\n"
+       "1024.0 768.0 -44.577\n",
+       "", 0, {}},
+      {"ExactListAroundACulminationOnAnImageSouth", {"-l", "-35", "-a", "0", "-h", "50", "-i", "1/3600", "-n", "5",
+       "-x", "1024", "-y", "768", "/E", "/S", "/O", "-7200"}, "0\n",
+       "Azimuth de l'objet :\n"
+       "-> L'angle horaire est de : 19.167 Deg (0.005 Deg par sec.)\n"
+       "-> L'angle moyen est de : 19.167 Deg par image\n"
+       "-> L'angle evalue est de : 95.833 Deg pour 18000.00 sec.\n"
+       "-> L'angle exact est de : 75.995 Deg pour 18000.00 sec.\n"
+       "-> Un Temps de -7200.000000 sec. est ajoute a la sequence\n"
+       "1024.0 768.0 -32.962\n1024.0 768.0 -18.365\n1024.0 768.0 0.000\n1024.0 768.0 18.365\n"
+       "1024.0 768.0 32.962\n",
+       "", 0, {}},
       {"ExactListBeyondTheLatitudeRangeIsRefused", with(EXAMPLE, {"-l", "95", "/E"}), "", "",
        "La liste exacte demande une latitude et une hauteur entre -90 et 90\n", 2, {{"rot.lst", "old list\r\n"}}, {},
        {{"rot.lst", "old list\r\n"}}},

@@ -1,12 +1,18 @@
 // Rotation quantities and the arithmetic faults they can raise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cfenv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <numbers>
 #include <string>
 
 #include "faults/faults.hpp"
+#include "rotation/exact.hpp"
 #include "rotation/rotation.hpp"
 
 namespace rotchamp {
@@ -166,6 +172,101 @@ TEST(ComputeRotation, RaisesTheFaultsAUserCanProvoke) {
     ObservationParams params = example();
     c.change(params);
     EXPECT_EQ(fault_of(params), c.fault) << c.label;
+  }
+}
+
+// A reading on the meridian with image k taken at it: the angle is odd
+// about image k, so a block centred there fits it at its middle whatever
+// its cubic does elsewhere. Every image of the walk must still have the
+// angle computed afresh, north and south, slow and fast, up to a few
+// seconds of arc from the zenith; in a list centred on the reading and in a
+// long scan.
+TEST(ExactAngleWalk, GivesTheAngleOfEachImageAroundACulminationOnAnImage) {
+  struct Site {
+    double latitude, azimuth;  // degrees
+  };
+  const Site sites[] = {{20, 180}, {-35, 0}};
+  const double altitudes[] = {60, 85, 89, 89.9999};
+  const double intervals[] = {60, 600, 3600};  // seconds between images
+  int wrong_lists = 0;
+  for (const Site& site : sites) {
+    for (double altitude : altitudes) {
+      for (double interval : intervals) {
+        for (std::uint32_t k = 1; k <= 40; ++k) {
+          for (std::uint32_t lines : {2 * k + 1, 600u}) {
+            ObservationParams params{.latitude = static_cast<float>(site.latitude),
+                                     .azimuth = static_cast<float>(site.azimuth),
+                                     .altitude = static_cast<float>(altitude),
+                                     .time_offset = static_cast<float>(-(k * interval)),
+                                     .images_per_second = static_cast<float>(1 / interval),
+                                     .image_count = static_cast<float>(lines), .exact = 1};
+            params.typed = {site.latitude, site.azimuth, altitude, -(k * interval), 1 / interval,
+                            static_cast<double>(lines)};
+            const ExactRotation exact = prepare_exact_rotation(params);
+            ExactAngleWalk walk = start_exact_walk(exact, lines);
+            double largest = 0;  // degrees
+            std::uint32_t worst = 0;
+            for (std::uint32_t j = 0; j < lines; ++j, advance_exact_walk(walk)) {
+              const double difference = std::fabs(exact_walk_angle(walk) - exact_angle_at(exact, image_seconds(exact, j)));
+              if (difference > largest) largest = difference, worst = j;
+            }
+            if (largest >= 1e-9) ++wrong_lists;
+            EXPECT_LT(largest, 1e-9) << "latitude " << site.latitude << ", altitude " << altitude << ", every "
+                                     << interval << " s, reading at image " << k << " of " << lines << ": image "
+                                     << worst;
+          }
+        }
+      }
+    }
+  }
+  std::printf("lists with a wrong image: %d\n", wrong_lists);
+}
+
+// The exposure at the corner: unlimited where the field hardly turns, none
+// through the zenith, 1 / (radius x rate) elsewhere, and not computed where
+// the rate meets a fault. Whatever it meets, the run's floating-point flags
+// and errno are as they were before.
+TEST(CornerExposure, IsTheFigureOrSaysWhyNotAndLeavesTheRunAsItWas) {
+  struct Case {
+    const char* label;
+    double latitude, azimuth, altitude, time_offset, images_per_second;
+    std::uint32_t lines;
+    bool computed;
+    double seconds;  // expected; compared to 1e-6 of itself
+  };
+  const double inf = HUGE_VAL;
+  // Just past a reading at the zenith, the field of an object that went
+  // right through it turns at half the Earth's rate times sin(latitude).
+  const double after_zenith = 1 / (std::sqrt(2.0) * EARTH_ROTATION_RATE * std::sin(std::numbers::pi / 4) / 2 *
+                                   (std::numbers::pi / 180));
+  const Case cases[] = {
+      {"at the pole", 90, 100, 30, 0, 1, 10, true, inf},
+      {"at the zenith", 45, 180, 90, 0, 1, 3, true, 0},
+      {"through the zenith", 20, 90, 90, -1, 1, 3, true, 0},
+      {"ending at the zenith", -35, 0, 90, -2, 1, 3, true, 0},
+      {"after the zenith", 45, 180, 90, 1, 1, 3, true, after_zenith},
+      {"no hour angle has a sine", -67.339701890, 305.7, 1e-41, 0, 1e-41, 2926, false, 0},
+  };
+  for (const Case& c : cases) {
+    ObservationParams params{.center_x = 1, .center_y = 1, .time_offset = static_cast<float>(c.time_offset),
+                             .images_per_second = static_cast<float>(c.images_per_second)};
+    params.typed = {c.latitude, c.azimuth, c.altitude, c.time_offset, c.images_per_second, double(c.lines)};
+    const ExactRotation exact = prepare_exact_rotation(params);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::feraiseexcept(FE_UNDERFLOW);
+    errno = 4321;
+    const CornerExposure corner = corner_exposure(params, exact, c.lines);
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_UNDERFLOW) << c.label;
+    EXPECT_EQ(errno, 4321) << c.label;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    EXPECT_EQ(corner.computed, c.computed) << c.label;
+    if (!c.computed) continue;
+    EXPECT_DOUBLE_EQ(corner.radius, std::sqrt(2.0)) << c.label;
+    if (std::isinf(c.seconds) || c.seconds == 0) {
+      EXPECT_EQ(corner.seconds, c.seconds) << c.label;
+    } else {
+      EXPECT_NEAR(corner.seconds, c.seconds, c.seconds * 1e-6) << c.label;
+    }
   }
 }
 

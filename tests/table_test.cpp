@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <numbers>
 #include <random>
 #include <sstream>
 #include <string>
@@ -127,6 +128,41 @@ TEST(Table, RowsFollowTheListAndTheSky) {
   for (std::size_t j : {1u, 100u, 348u}) {
     const double change = (table.number(j + 1, "exact_angle") - table.number(j - 1, "exact_angle")) / 0.4;
     EXPECT_NEAR(table.number(j, "rate"), change, std::fabs(change) * 1e-4) << j;
+  }
+}
+
+// An object at the zenith at the position reading: the image taken right
+// then has no rate (the field turns half a turn at once), an empty field;
+// the others have the rate of an object that goes right through the
+// zenith, half the Earth's rate times sin(latitude).
+TEST(Table, TheRateIsEmptyRightAtTheZenith) {
+  struct Case {
+    std::vector<std::string> arguments;
+    double latitude;  // degrees
+    int zenith_row;   // -1 for none
+  };
+  const Case cases[] = {
+      {{"-l", "45", "-a", "180", "-h", "90", "/E"}, 45, 0},
+      {{"-l", "20", "-a", "90", "-h", "90", "/O", "-1"}, 20, 1},
+      {{"-l", "-35", "-a", "270", "-h", "90", "/O", "-2"}, -35, 2},
+      {{"-l", "45", "-a", "180", "-h", "90", "/O", "1"}, 45, -1},
+  };
+  for (const Case& c : cases) {
+    const Outcome o =
+        run_in_directory(with(c.arguments, {"-i", "1", "-n", "3", "-x", "1", "-y", "1", "/CSV", "table.csv"}));
+    ASSERT_EQ(o.run.status, 0) << o.run.err;
+    const Table table = rotchamp_test::read_table(o.files.at("table.csv"));
+    ASSERT_EQ(table.rows.size(), 3u);
+    const double through_zenith = rotchamp::EARTH_ROTATION_RATE * std::fabs(std::sin(c.latitude * std::numbers::pi / 180)) / 2;
+    for (int j = 0; j < 3; ++j) {
+      if (j == c.zenith_row) {
+        EXPECT_EQ(table.text(j, "rate"), "") << c.arguments[1] << " row " << j;
+        EXPECT_EQ(table.text(j, "altitude"), "90") << c.arguments[1] << " row " << j;
+      } else {
+        EXPECT_NEAR(std::fabs(table.number(j, "rate")), through_zenith, through_zenith * 1e-6)
+            << c.arguments[1] << " row " << j;
+      }
+    }
   }
 }
 

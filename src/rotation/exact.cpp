@@ -1,9 +1,13 @@
 #include "rotation/exact.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
+#include <optional>
 
 #include "faults/faults.hpp"
 
@@ -40,6 +44,7 @@ ExactRotation prepare_exact_rotation(const ObservationParams& params) {
   exact.first_seconds = is_missing(params.time_offset) ? 0.0 : typed.time_offset;
   exact.images_per_second = typed.images_per_second;
   exact.sense = params.counterclockwise ? -1 : 1;
+  exact.reading_at_zenith = std::fabs(typed.altitude) == 90;
   return exact;
 }
 
@@ -143,6 +148,11 @@ SkyState sky_state_at(const ExactRotation& exact, double seconds) {
     cos_latitude = std::cos(to_radians(exact.track->latitude));
     sin_declination = std::sin(to_radians(place.declination));
     cos_declination = std::cos(to_radians(place.declination));
+  } else if (exact.reading_at_zenith && seconds == 0) {
+    // The position is the zenith only to within the rounding of its sines,
+    // which would give the rate any value.
+    state.rate = std::numeric_limits<double>::quiet_NaN();
+    state.declination = std::atan2(sin_declination, cos_declination) * (180 / std::numbers::pi);
   } else {
     state.rate = exact.sense * fixed_rotation_rate(exact.position, hour_angle) * EARTH_ROTATION_RATE;
     state.declination = std::atan2(sin_declination, cos_declination) * (180 / std::numbers::pi);
@@ -203,25 +213,47 @@ void plan_exact_block(ExactAngleWalk& walk) {
   walk.angle = first.angle;
   walk.k = 0;
   std::uint32_t length = std::min(walk.next_length, walk.last - start);
+  // The angles computed afresh for the block tried: its end, its middle and
+  // its first quarter. A halved block ends where the one before had its
+  // middle and has its middle where that one had its quarter, so each
+  // halving computes one angle more at most.
+  std::optional<Node> end, middle;
   for (; length >= WALK_SHORTEST_BLOCK; length /= 2) {
-    const Node end = node_at(exact, start + length, &first);
+    if (!end) end = node_at(exact, start + length, &first);
+    if (!middle) middle = node_at(exact, start + length / 2, &first);
     // The cubic in k that takes the angle and the rate at both ends.
     const double b = length;
-    const double rise = (end.angle - first.angle) / b;  // degrees per image
-    const double c2 = (3 * rise - 2 * first.rate - end.rate) / b;
-    const double c3 = (first.rate + end.rate - 2 * rise) / (b * b);
-    const double middle = length / 2;
-    const double guess = ((c3 * middle + c2) * middle + first.rate) * middle + first.angle;
-    if (!(std::fabs(guess - node_at(exact, start + length / 2, &first).angle) <= WALK_TOLERANCE)) continue;
+    const double rise = (end->angle - first.angle) / b;  // degrees per image
+    const double c2 = (3 * rise - 2 * first.rate - end->rate) / b;
+    const double c3 = (first.rate + end->rate - 2 * rise) / (b * b);
+    auto fits = [&](std::uint32_t k, const Node& fresh) {
+      const double at = k;
+      const double guess = ((c3 * at + c2) * at + first.rate) * at + first.angle;
+      return std::fabs(guess - fresh.angle) <= WALK_TOLERANCE;
+    };
+    // The middle alone cannot tell an angle that is odd about it (a
+    // culmination there): the cubic is odd too and meets it exactly. The
+    // quarter, off the centre, can.
+    if (!fits(length / 2, *middle)) {
+      end = middle;
+      middle.reset();
+      continue;
+    }
+    const Node quarter = node_at(exact, start + length / 4, &first);
+    if (!fits(length / 4, quarter)) {
+      end = middle;
+      middle = quarter;
+      continue;
+    }
     walk.c0 = first.angle;
     walk.c1 = first.rate;
     walk.c2 = c2;
     walk.c3 = c3;
     walk.block_end = start + length;
     walk.node = start + length;
-    walk.node_angle = end.angle;
-    walk.node_rate = end.rate;
-    walk.node_parallactic = end.parallactic;
+    walk.node_angle = end->angle;
+    walk.node_rate = end->rate;
+    walk.node_parallactic = end->parallactic;
     walk.next_length = std::min(2 * length, WALK_LONGEST_BLOCK);
     walk.direct_images = 0;
     return;
@@ -249,17 +281,39 @@ ExactAngleWalk start_exact_walk(const ExactRotation& exact, std::uint32_t lines)
 
 double peak_exact_rate(const ExactRotation& exact, std::uint32_t lines) {
   if (lines == 0) return 0;
-  const double first = hour_angle_at(exact, image_seconds(exact, 0));
-  const double last = hour_angle_at(exact, image_seconds(exact, lines - 1));
+  const double a = image_seconds(exact, 0), b = image_seconds(exact, lines - 1);
+  const double first = hour_angle_at(exact, a), last = hour_angle_at(exact, b);
   if (!in_sine_range(first) || !in_sine_range(last)) raise_arithmetic_fault(FAULT_DOMAIN);
-  if (exact.track) {
-    const double a = image_seconds(exact, 0), b = image_seconds(exact, lines - 1);
-    return track_largest_rate(*exact.track, std::min(a, b), std::max(a, b));
-  }
+  if (exact.track) return track_largest_rate(*exact.track, std::min(a, b), std::max(a, b));
+  // Through a reading at the zenith: the rounded position may pass just
+  // beside it, where the rate is large but finite.
+  if (exact.reading_at_zenith && std::min(a, b) <= 0 && std::max(a, b) >= 0) return HUGE_VAL;
   return largest_rotation_rate(exact.position, std::min(first, last), std::max(first, last)) * EARTH_ROTATION_RATE;
 }
 
+namespace {
+
+// Keeps the floating-point status flags and errno of the run across a
+// computation whose faults stay inside it.
+class KeptArithmeticState {
+ public:
+  KeptArithmeticState() : error_(errno) { std::fegetenv(&environment_); }
+  ~KeptArithmeticState() {
+    std::fesetenv(&environment_);
+    errno = error_;
+  }
+  KeptArithmeticState(const KeptArithmeticState&) = delete;
+  KeptArithmeticState& operator=(const KeptArithmeticState&) = delete;
+
+ private:
+  std::fenv_t environment_;
+  int error_;
+};
+
+}  // namespace
+
 CornerExposure corner_exposure(const ObservationParams& params, const ExactRotation& exact, std::uint32_t lines) {
+  const KeptArithmeticState kept;
   CornerExposure corner;
   // The farthest corner: of the frame when its size is known, otherwise of
   // an image twice the centre.
@@ -267,8 +321,25 @@ CornerExposure corner_exposure(const ObservationParams& params, const ExactRotat
   corner.radius = params.image_width > 0 ? std::hypot(std::max(std::fabs(x), std::fabs(params.image_width - x)),
                                                       std::max(std::fabs(y), std::fabs(params.image_height - y)))
                                          : std::hypot(x, y);
-  const double turn = corner.radius * to_radians(peak_exact_rate(exact, lines));  // pixels per second at the corner
-  corner.seconds = turn > 0 ? 1 / turn : HUGE_VAL;  // a field that does not turn allows any exposure
+  double rate;  // degrees per second
+  try {
+    rate = peak_exact_rate(exact, lines);
+  } catch (const ArithmeticFault&) {
+    corner.computed = false;
+    return corner;
+  }
+  if (std::isnan(rate)) {
+    corner.computed = false;
+  } else if (rate < STILL_FIELD_RATE) {
+    corner.seconds = HUGE_VAL;  // a field that does not turn allows any exposure
+  } else if (std::isinf(rate)) {
+    corner.seconds = 0;  // half a turn at once
+  } else {
+    const double turn = corner.radius * to_radians(rate);  // pixels per second at the corner
+    corner.computed = !std::isnan(turn);
+    corner.seconds = turn > 0 ? 1 / turn : HUGE_VAL;
+  }
+  if (std::isnan(corner.radius)) corner.computed = false;
   return corner;
 }
 

@@ -26,6 +26,9 @@ struct ExactRotation {
   std::vector<double> frame_seconds;  // seconds of each image after the first, from a video's
                                       // timestamps; empty for a steady rate
   double sense = 1;              // +1, or -1 with counterclockwise
+  bool reading_at_zenith = false;  // the altitude typed is exactly +-90: without a track, the object
+                                   // stands at the zenith (or the nadir) at t = 0, where the field
+                                   // turns half a turn at once
 };
 
 // From the latitude, azimuth, altitude, time offset and rate as typed (not
@@ -74,7 +77,8 @@ struct SkyState {
 // The state at a time since the start of the sequence: from the fixed
 // position and the Earth's rotation, or along the track. The rate is the
 // derivative of the exact angle (NaN exactly through the zenith, where the
-// field turns half a turn at once). May raise "Domain" as exact_angle_at.
+// field turns half a turn at once: at t = 0 for a reading at the zenith).
+// May raise "Domain" as exact_angle_at.
 SkyState sky_state_at(const ExactRotation& exact, double seconds);
 
 // The exact rotation from the first image's time, time_offset, to
@@ -90,8 +94,10 @@ double image_seconds(const ExactRotation& exact, std::uint32_t j);
 // them (to within WALK_TOLERANCE), at a fraction of the cost. The images are
 // taken in blocks of up to WALK_LONGEST_BLOCK: the angle and its rate are
 // computed at the block's ends, and the images in between take the cubic
-// that matches both (Hermite), once the angle computed afresh at the block's
-// middle confirms it. A block whose middle misses is halved; where no block
+// that matches both (Hermite), once the angles computed afresh at the block's
+// middle and at its first quarter confirm it (the middle alone would confirm
+// any cubic of an angle odd about it, as at a culmination on the middle
+// image). A block that either misses is halved; where no block
 // of WALK_SHORTEST_BLOCK images holds (the field turning fast next to the
 // zenith, images far apart), every image is computed afresh.
 struct ExactAngleWalk {
@@ -113,7 +119,7 @@ inline constexpr double TRACK_FOLLOWING_STEP = 60;  // seconds
 
 inline constexpr std::uint32_t WALK_LONGEST_BLOCK = 256;  // images
 inline constexpr std::uint32_t WALK_SHORTEST_BLOCK = 4;   // images
-inline constexpr double WALK_TOLERANCE = 1e-10;           // degrees, at the block's middle
+inline constexpr double WALK_TOLERANCE = 1e-10;           // degrees, at the middle and the quarter
 
 // The walk over a list of `lines` images (at least 1), at image 0. May raise
 // "Domain" as exact_angle_at.
@@ -138,13 +144,22 @@ inline void advance_exact_walk(ExactAngleWalk& walk) {
 }
 
 // The largest exact rate of the field rotation between the first and the
-// last of `lines` images: degrees per second (+INF through the zenith), 0 for
-// no image. May raise "Domain" as exact_angle_at.
+// last of `lines` images: degrees per second (+INF through the zenith, and
+// for a reading at the zenith whose t = 0 lies between them), 0 for no image.
+// May raise "Domain" as exact_angle_at.
 double peak_exact_rate(const ExactRotation& exact, std::uint32_t lines);
+
+// Below this peak rate the field is taken as still: the exposure at the
+// corner is unlimited.
+inline constexpr double STILL_FIELD_RATE = 1e-9;  // degrees per second
 
 // The exposure that the field rotation allows, from the peak exact rate over
 // the sequence and the distance from the centre to the farthest corner:
-// hypot(x, y), the image being taken as twice its centre.
+// of the frame when its size is known, otherwise hypot(x, y), the image being
+// taken as twice its centre. +INF below STILL_FIELD_RATE, 0 for an infinite
+// rate. A figure that meets an arithmetic fault (or comes out NaN) is not
+// computed; nothing of it reaches the rest of the run: the fault is not
+// raised, and the floating-point status flags and errno are left as they were.
 CornerExposure corner_exposure(const ObservationParams& params, const ExactRotation& exact, std::uint32_t lines);
 
 // The notices due once a list of `lines` images is written.

@@ -109,10 +109,12 @@ void print_summary(const ObservationParams& params, const RotationResult& result
     print_line("-> La pose maximum est de : " + fixed(result.max_exposure, 3) + " sec. par image");
   }
   if (extras.corner) {
-    const std::string radius = " (rayon " + fixed(extras.corner->radius, 0) + " pixels)";
-    const std::string limit =
-        std::isinf(extras.corner->seconds) ? "illimitee" : fixed(extras.corner->seconds, 3) + " sec.";
-    print_line("-> Pose max pour 1 pixel de rotation au coin : " + limit + radius);
+    const CornerExposure& corner = *extras.corner;
+    const std::string radius = " (rayon " + fixed(corner.radius, 0) + " pixels)";
+    const std::string limit = !corner.computed          ? "incalculable"
+                              : std::isinf(corner.seconds) ? "illimitee" + radius
+                                                           : fixed(corner.seconds, 3) + " sec." + radius;
+    print_line("-> Pose max pour 1 pixel de rotation au coin : " + limit);
   }
   if (!is_missing(params.time_offset)) {
     print_line("-> Un Temps de " + fixed(params.time_offset, 6) + " sec. est ajoute a la sequence");

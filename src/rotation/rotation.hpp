@@ -66,8 +66,10 @@ RotationResult compute_rotation(const ObservationParams& params);
 // The longest exposure of one image during which the field turns by at most
 // one pixel at the corner of the image farthest from the centre.
 struct CornerExposure {
-  double seconds = 0;  // 1 / (radius x rate in radians per second); +INF when the field does not turn
-  double radius = 0;   // pixels, from the centre to the farthest corner
+  double seconds = 0;     // 1 / (radius x rate in radians per second); +INF when the field does not
+                          // turn, 0 when it turns half a turn at once (through the zenith)
+  double radius = 0;      // pixels, from the centre to the farthest corner
+  bool computed = true;   // false when the figure met an arithmetic fault: "incalculable"
 };
 
 // The position computed for a named object, shown first.
@@ -96,8 +98,9 @@ struct SummaryExtras {
 // Prints the summary report on standard output: rate, angle per image,
 // angle over the sequence, the exact angle over the sequence (when given),
 // maximum exposure (when computed), the exposure that the field rotation
-// allows at the corner (when given) and the time-offset line (when an offset
-// is given).
+// allows at the corner (when given: "illimitee" where the field does not
+// turn, "incalculable" without the radius where it could not be computed)
+// and the time-offset line (when an offset is given).
 void print_summary(const ObservationParams& params, const RotationResult& result, const SummaryExtras& extras);
 
 }  // namespace rotchamp
