@@ -123,3 +123,28 @@ TEST(FileClashControl, DistinctOutputsBesideTheVideoAreAllWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names that differ only in case are one file on Windows, two elsewhere.
+TEST(FileClashCase, NamesDifferingInCaseAreOneFileWhereTheSystemSaysSo) {
+  const fs::path root = fs::temp_directory_path() / ("rotchamp-clash-" + std::to_string(std::random_device{}()));
+  fs::create_directories(root / "work");
+  fs::create_directories(root / "scratch");
+  const std::vector<std::string> arguments = {"-l", "49.5", "-a", "145.21", "-h", "61.7", "-i", "5", "-n", "3",
+                                              "-x", "128", "-y", "128", "/S", "/G", "Night.svg", "/CSV", "NIGHT.SVG"};
+  const rotchamp_test::ProgramRun run = rotchamp_test::run_program(
+      {rotchamp_test::host_path(ROTCHAMP_PROGRAM), arguments, "", root / "work", root / "scratch"});
+#ifdef _WIN32
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, rotchamp_test::console("Fichiers en conflit : NIGHT.SVG est aussi l'image /G\n"));
+  EXPECT_TRUE(rotchamp_test::files_below(root / "work").empty());
+#else
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(rotchamp_test::files_below(root / "work").size(), 2u);
+#endif
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+}
+
+}  // namespace
