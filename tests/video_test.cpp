@@ -112,6 +112,18 @@ const std::string THREE_FRAMES_SCREEN = THREE_FRAMES_SUMMARY +
                                         "-> Pose max pour 1 pixel de rotation au coin : 30.474 sec. (rayon 400 pixels)\n"
                                         "320.0 240.0 0.000\n320.0 240.0 -0.000\n320.0 240.0 -0.000\n";
 
+// Three frames at 10 a second, as a video with a count of 0 gives them.
+const std::string TEN_A_SECOND_SCREEN =
+    video_line("3 images de 640x480, du 2026-12-24 21:30:00.000 au 2026-12-24 21:30:00.200 UTC (10.000 images par "
+               "sec.)") +
+    "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
+    "-> L'angle moyen est de : -0.000 Deg par image\n"
+    "-> L'angle evalue est de : -0.001 Deg pour 0.30 sec.\n"
+    "-> Pose max pour 1 pixel de rotation au coin : 30.473 sec. (rayon 400 pixels)\n"
+    "320.0 240.0 0.000\n320.0 240.0 -0.000\n320.0 240.0 -0.001\n";
+const std::string COUNT_WAS_ZERO =
+    "Attention : video clip.ser : nombre d'images 0 dans l'en-tete, 3 images completes comptees dans le fichier\n";
+
 std::vector<Case> cases() {
   const std::string refused = "Fichier SER illisible : clip.ser (";
   return {
@@ -162,29 +174,12 @@ std::vector<Case> cases() {
       {"CrashedCaptureWithItsTrailerUsesItsTimes",
        with(clip(0, 8), [](SerFile& f) { f.frame_count = 0; f.frames_written = 3; f.timestamps = steady(START, 3, 3 * FRAME + 1); }),
        true, {"/V", "clip.ser", "/S"}, "",
-       video_line("3 images de 640x480, du 2026-12-24 21:30:00.000 au 2026-12-24 21:30:00.200 UTC (10.000 images par "
-                  "sec.)") +
-           "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
-           "-> L'angle moyen est de : -0.000 Deg par image\n"
-           "-> L'angle evalue est de : -0.001 Deg pour 0.30 sec.\n"
-           "-> Pose max pour 1 pixel de rotation au coin : 30.473 sec. (rayon 400 pixels)\n"
-           "320.0 240.0 0.000\n320.0 240.0 -0.000\n320.0 240.0 -0.001\n",
-       "Attention : video clip.ser : nombre d'images 0 dans l'en-tete, 3 images completes comptees dans le fichier\n",
-       0, {}},
+       TEN_A_SECOND_SCREEN, COUNT_WAS_ZERO, 0, {}},
       // Bytes after the frames that are not 8 a frame are no trailer.
       {"CrashedCaptureWithOddBytesAfterItsFramesAsksForTheRate",
        with(clip(0, 8), [](SerFile& f) { f.frame_count = 0; f.frames_written = 3; f.timestamps = steady(START, 3, 3 * FRAME + 1); f.trailer_bytes = 23; }),
        true, {"/V", "clip.ser", "/S"}, "10\n",
-       "Nombre d'images par secondes :\n" +
-           video_line("3 images de 640x480, du 2026-12-24 21:30:00.000 au 2026-12-24 21:30:00.200 UTC (10.000 images par "
-                      "sec.)") +
-           "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
-           "-> L'angle moyen est de : -0.000 Deg par image\n"
-           "-> L'angle evalue est de : -0.001 Deg pour 0.30 sec.\n"
-           "-> Pose max pour 1 pixel de rotation au coin : 30.473 sec. (rayon 400 pixels)\n"
-           "320.0 240.0 0.000\n320.0 240.0 -0.000\n320.0 240.0 -0.001\n",
-       "Attention : video clip.ser : nombre d'images 0 dans l'en-tete, 3 images completes comptees dans le fichier\n",
-       0, {}},
+       "Nombre d'images par secondes :\n" + TEN_A_SECOND_SCREEN, COUNT_WAS_ZERO, 0, {}},
       {"InterruptedCopyListsTheWholeFramesPresent",
        with(clip(0, 8, 10), [](SerFile& f) { f.frames_written = 6; f.timestamps.clear(); }), true,
        {"/V", "clip.ser", "/S"}, "30\n",
