@@ -331,6 +331,21 @@ INSTANTIATE_TEST_SUITE_P(
                 "Erreur d'ecriture de table.csv : File too large\n", 20000}),
     [](const testing::TestParamInfo<BadPath>& info) { return info.param.name; });
 
+// A list that cannot be written leaves the previous picture and table as
+// they were: new ones would describe a list that does not exist.
+TEST(BadPaths, AListThatFailsLeavesThePreviousPictureAndTable) {
+  if (!rotchamp_test::supports_file_size_limit()) GTEST_SKIP() << "no file size limit here";
+  const std::map<std::string, std::string> existing = {
+      {"rot.lst", "128 128 0\r\n"}, {"p.svg", OLD_PICTURE}, {"t.csv", "j,seconds\n0,0\n"}};
+  // 20000 lines outgrow the limit; the picture alone would fit in it.
+  const Outcome o = run_in_directory({"-l", "49.5", "-a", "145.21", "-h", "61.7", "-i", "5", "-n", "20000", "-x",
+                                      "128", "-y", "128", "/G", "p.svg", "/CSV", "t.csv"},
+                                     existing, 200000);
+  EXPECT_EQ(o.run.status, 1);
+  EXPECT_EQ(o.run.err, rotchamp_test::console("Erreur d'ecriture de rot.lst : File too large\n"));
+  EXPECT_EQ(o.files, existing);
+}
+
 // A directory in the way: the file cannot be renamed over it, whatever the
 // system's reason.
 TEST(BadPaths, ADirectoryInTheWayIsKept) {

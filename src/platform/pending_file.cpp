@@ -279,6 +279,26 @@ void close_directory(PendingFile& file) {
 }  // namespace
 
 bool create_pending_file(const std::string& target, PendingFile& file) {
+  struct stat status;
+  if (::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+    // Not a file to replace: renaming over a device node or a pipe would
+    // put a regular file in its place. Opened without waiting for a reader,
+    // then written as a blocking stream.
+    const int descriptor = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    file.stream = flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0 ? nullptr
+                                                                                      : ::fdopen(descriptor, "wb");
+    if (file.stream == nullptr) {
+      const int saved = errno;
+      ::close(descriptor);
+      errno = saved;
+      return false;
+    }
+    file.descriptor = descriptor;
+    file.in_place = true;
+    return true;
+  }
   file.directory = open_directory(target);
   if (file.directory < 0) return false;
   guard(file.directory);
@@ -312,6 +332,7 @@ bool create_pending_file(const std::string& target, PendingFile& file) {
 
 void start_pending_writeback(const PendingFile& file, unsigned long long offset, unsigned long long length) {
 #ifdef __linux__
+  if (file.in_place) return;
   ::sync_file_range(file.descriptor, static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
 #else
   (void)file;
@@ -321,6 +342,15 @@ void start_pending_writeback(const PendingFile& file, unsigned long long offset,
 }
 
 bool commit_pending_file(const std::string& target, PendingFile& file) {
+  if (file.in_place) {
+    // A device or a pipe has nothing to sync nor to rename.
+    if (std::fflush(file.stream) != 0) return false;
+    std::FILE* stream = file.stream;
+    file.stream = nullptr;
+    file.descriptor = -1;
+    file.in_place = false;
+    return std::fclose(stream) == 0;
+  }
   if (std::fflush(file.stream) != 0 || ::fsync(file.descriptor) != 0) return false;
   if (file.name.empty()) {
     // The unnamed file gets its temporary name only now that it is complete.
@@ -352,6 +382,10 @@ void discard_pending_file(PendingFile& file) {
   if (file.stream != nullptr) std::fclose(file.stream);
   file.stream = nullptr;
   file.descriptor = -1;
+  if (file.in_place) {  // nothing was made, nothing to remove
+    file.in_place = false;
+    return;
+  }
   with_signals_held([&] {
     if (!file.name.empty()) ::unlinkat(file.directory, file.name.c_str(), 0);
     name_exists = 0;

@@ -15,9 +15,15 @@ struct PendingFile {
   std::string name;             // its temporary name; empty while it has none (on
                                 // Windows a path, elsewhere relative to directory)
   int directory = -1;           // POSIX: the target's directory, opened while the file is pending
+  bool in_place = false;        // POSIX: the target itself (a device, a pipe), written where it is
 };
 
-// Creates the file that will replace target, in target's directory: on Linux,
+// Creates the file that will replace target, in target's directory. A target
+// that exists and is neither a regular file nor a directory (a device such as
+// /dev/null, a pipe such as /dev/stdout or a FIFO) is not replaced: it is
+// opened and written in place, without waiting for a reader (a FIFO that
+// has none fails with ENXIO), and committing it only flushes and closes it.
+// Otherwise: on Linux,
 // where the file system allows it, an unnamed file (O_TMPFILE), which a
 // killed run cannot leave behind; elsewhere a new file named
 // "<target>.<pid>-<n>.tmp", the first n that is free. From here until

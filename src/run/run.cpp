@@ -116,7 +116,11 @@ int run_main(int argc, const char* const* argv) {
     const int summary_error = flush_standard_output();
     const ListOutcome outcome = emit_rotation_list(params, result, exact);
     if (outcome.written) notice_list_accuracy(params, exact, outcome);
-    const int written = write_picture_and_table(params, result, exact, named, clock_of(named, video), outcome.lines);
+    // A list that could not be written leaves the previous picture and table
+    // as they were: they would describe a list that does not exist.
+    const int written = outcome.written ? write_picture_and_table(params, result, exact, named, clock_of(named, video),
+                                                                  outcome.lines)
+                                        : EXIT_COMPLETE;
     const int status = outcome.status != EXIT_COMPLETE ? outcome.status : written;
     return ended(status, summary_error != 0 ? summary_error : outcome.output_error);
   } catch (const ArithmeticFault& fault) {
