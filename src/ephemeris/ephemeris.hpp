@@ -46,7 +46,8 @@ struct ApparentPlace {
 ApparentPlace apparent_place(const SkyObject& object, const Site& site, const UtcInstant& instant, double seconds);
 
 // The place sampled every step seconds over [first, last] seconds after the
-// instant (and one sample beyond each end), for the list to follow.
+// instant (and the samples beyond each end that the interpolation takes),
+// for the list to follow.
 SkyTrack object_track(const SkyObject& object, const Site& site, const UtcInstant& instant, double first, double last,
                       double step);
 

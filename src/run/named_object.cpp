@@ -11,8 +11,10 @@ namespace rotchamp {
 namespace {
 
 // Seconds between the track's samples: the Moon's parallax swings its place
-// by up to a degree over a day, which a cubic through samples 30 minutes
-// apart follows to 1e-5 degree; every other object moves far more smoothly.
+// by up to a degree over a day, which the polynomial through ten samples 30
+// minutes apart follows to the rounding of the places themselves (a few
+// 1e-11 degree); every other object moves far more smoothly. At the most
+// samples, 53 minutes apart over a year, the Moon is followed to 1e-9 degree.
 constexpr double MOON_TRACK_STEP = 1800;
 constexpr double TRACK_STEP = 3600;
 constexpr double TRACK_SAMPLES = 10000;   // at most, whatever the length of the sequence (a few seconds)

@@ -1,6 +1,7 @@
 #include "sky/track.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -12,14 +13,58 @@ namespace {
 
 constexpr double RADIANS_PER_DEGREE = std::numbers::pi / 180;
 
-// The cubic through y[-1], y[0], y[1], y[2] at s = -1, 0, 1, 2: its value and
-// its derivative in s at s.
-void cubic(const double* y, double s, double& value, double& slope) {
-  const double a1 = -y[-1] / 3 - y[0] / 2 + y[1] - y[2] / 6;
-  const double a2 = (y[-1] + y[1]) / 2 - y[0];
-  const double a3 = (y[2] - y[-1]) / 6 + (y[0] - y[1]) / 2;
-  value = y[0] + s * (a1 + s * (a2 + s * a3));
-  slope = a1 + s * (2 * a2 + 3 * s * a3);
+// The weights of the polynomial through TRACK_POINTS samples at x = 0, 1,
+// ..., TRACK_POINTS - 1 (Lagrange): its value at x is the sum of value[j]
+// y[j], its derivative in x that of slope[j] y[j].
+struct Weights {
+  double value[TRACK_POINTS];
+  double slope[TRACK_POINTS];
+};
+
+// 1 / prod over m != j of (j - m), that is (-1)^(N-1-j) / (j! (N-1-j)!).
+constexpr auto DENOMINATORS = [] {
+  constexpr int N = TRACK_POINTS;
+  std::array<double, N> factorial{}, scale{};
+  factorial[0] = 1;
+  for (int j = 1; j < N; ++j) factorial[j] = factorial[j - 1] * j;
+  for (int j = 0; j < N; ++j) scale[j] = ((N - 1 - j) % 2 == 0 ? 1 : -1) / (factorial[j] * factorial[N - 1 - j]);
+  return scale;
+}();
+
+Weights weights_at(double x) {
+  constexpr int N = TRACK_POINTS;
+  // before[j], the product over m < j of (x - m), and after[j], over m > j,
+  // with their derivatives: nothing divides by x - m, which may be 0.
+  double before[N], before_slope[N], after[N], after_slope[N];
+  before[0] = 1, before_slope[0] = 0;
+  for (int j = 1; j < N; ++j) {
+    before[j] = before[j - 1] * (x - (j - 1));
+    before_slope[j] = before_slope[j - 1] * (x - (j - 1)) + before[j - 1];
+  }
+  after[N - 1] = 1, after_slope[N - 1] = 0;
+  for (int j = N - 2; j >= 0; --j) {
+    after[j] = after[j + 1] * (x - (j + 1));
+    after_slope[j] = after_slope[j + 1] * (x - (j + 1)) + after[j + 1];
+  }
+  Weights w;
+  for (int j = 0; j < N; ++j) {
+    w.value[j] = DENOMINATORS[j] * before[j] * after[j];
+    w.slope[j] = DENOMINATORS[j] * (before_slope[j] * after[j] + before[j] * after_slope[j]);
+  }
+  return w;
+}
+
+// The polynomial's value and slope through y[0..TRACK_POINTS - 1], taken
+// from a middle sample so that a large offset costs no digits.
+void interpolate(const Weights& w, const double* y, double& value, double& slope) {
+  const double middle = y[TRACK_POINTS / 2 - 1];
+  double change = 0;
+  slope = 0;
+  for (int j = 0; j < TRACK_POINTS; ++j) {
+    change += w.value[j] * (y[j] - middle);
+    slope += w.slope[j] * (y[j] - middle);
+  }
+  value = middle + change;
 }
 
 // A fixed object at the place's declination, for the sky functions.
@@ -52,8 +97,11 @@ void for_each_span(const SkyTrack& track, double first, double last, Span span) 
 
 std::vector<double> track_sample_times(double first, double last, double step) {
   const auto spans = static_cast<std::size_t>(std::ceil((last - first) / step));
+  constexpr auto before = static_cast<double>(TRACK_POINTS / 2 - 1);
   std::vector<double> times;
-  for (std::size_t k = 0; k < spans + 4; ++k) times.push_back(first - step + static_cast<double>(k) * step);
+  for (std::size_t k = 0; k < spans + TRACK_POINTS; ++k) {
+    times.push_back(first + (static_cast<double>(k) - before) * step);
+  }
   return times;
 }
 
@@ -73,14 +121,16 @@ void add_track_sample(SkyTrack& track, double time, double hour_angle, double de
 
 TrackPlace track_place(const SkyTrack& track, double seconds) {
   const double u = (seconds - track.first_time) / track.step;
-  const auto last_start = static_cast<double>(track.declination.size()) - 3;  // cubics start at 1..size-3
-  const double k = std::clamp(std::floor(u), 1.0, last_start);
+  // The span holding u in the middle of the window of samples, which starts
+  // at 0..size - TRACK_POINTS.
+  const double last_start = static_cast<double>(track.declination.size()) - TRACK_POINTS;
+  const double k = std::clamp(std::floor(u) - (TRACK_POINTS / 2 - 1), 0.0, last_start);
   const auto i = static_cast<std::size_t>(k);
-  const double s = u - k;
+  const Weights w = weights_at(u - k);
   TrackPlace place;
   double drift, drift_slope, declination_slope;
-  cubic(&track.hour_angle_drift[i], s, drift, drift_slope);
-  cubic(&track.declination[i], s, place.declination, declination_slope);
+  interpolate(w, &track.hour_angle_drift[i], drift, drift_slope);
+  interpolate(w, &track.declination[i], place.declination, declination_slope);
   place.hour_angle = drift + EARTH_ROTATION_RATE * seconds;
   place.hour_angle_rate = drift_slope / track.step + EARTH_ROTATION_RATE;
   place.declination_rate = declination_slope / track.step;

@@ -8,6 +8,13 @@
 
 namespace rotchamp {
 
+// The samples the place between them is interpolated through: the two of
+// the span holding the time and four more on either side. The polynomial of
+// degree 9 follows the Moon's daily swing of parallax, sampled every 30
+// minutes, to a few 1e-11 degree, the rounding of the places themselves (a
+// cubic, to 2e-6 degree).
+inline constexpr int TRACK_POINTS = 10;
+
 struct SkyTrack {
   double latitude = 0;      // degrees, of the site
   double first_time = 0;    // seconds, of sample 0
@@ -26,8 +33,8 @@ struct TrackPlace {
   double declination_rate = 0;  // degrees per second
 };
 
-// Samples needed for a track covering [first, last] at step seconds: one
-// before, two after, for the cubic through four samples.
+// Samples needed for a track covering [first, last] at step seconds:
+// TRACK_POINTS / 2 - 1 before, TRACK_POINTS / 2 after.
 //   Returned: the sample times to compute, seconds
 std::vector<double> track_sample_times(double first, double last, double step);
 
@@ -35,8 +42,8 @@ std::vector<double> track_sample_times(double first, double last, double step);
 // computed (any turn) and the declination, degrees.
 void add_track_sample(SkyTrack& track, double time, double hour_angle, double declination);
 
-// The place at a time, from the cubic through the four samples around it
-// (Lagrange); beyond the samples the nearest cubic carries on.
+// The place at a time, from the polynomial through the TRACK_POINTS samples
+// around it (Lagrange); beyond the samples the nearest one carries on.
 TrackPlace track_place(const SkyTrack& track, double seconds);
 
 // The parallactic angle at a place, degrees, -180..180, and its rate,
