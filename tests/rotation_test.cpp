@@ -253,10 +253,11 @@ TEST(CornerExposure, IsTheFigureOrSaysWhyNotAndLeavesTheRunAsItWas) {
     params.typed = {c.latitude, c.azimuth, c.altitude, c.time_offset, c.images_per_second, double(c.lines)};
     const ExactRotation exact = prepare_exact_rotation(params);
     std::feclearexcept(FE_ALL_EXCEPT);
-    std::feraiseexcept(FE_UNDERFLOW);
+    std::feraiseexcept(FE_UNDERFLOW);  // with inexact too, on some units
+    const int flags = std::fetestexcept(FE_ALL_EXCEPT);
     errno = 4321;
     const CornerExposure corner = corner_exposure(params, exact, c.lines);
-    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_UNDERFLOW) << c.label;
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), flags) << c.label;
     EXPECT_EQ(errno, 4321) << c.label;
     std::feclearexcept(FE_ALL_EXCEPT);
     EXPECT_EQ(corner.computed, c.computed) << c.label;

@@ -295,18 +295,23 @@ namespace {
 
 // Keeps the floating-point status flags and errno of the run across a
 // computation whose faults stay inside it.
+// The flags are kept as flags, not as the whole environment: with MinGW-w64
+// fesetenv does not bring back the SSE unit's flags. fesetexceptflag sets
+// them as they were without raising anything. The rounding mode is never
+// changed here.
 class KeptArithmeticState {
  public:
-  KeptArithmeticState() : error_(errno) { std::fegetenv(&environment_); }
+  KeptArithmeticState() : error_(errno) { std::fegetexceptflag(&flags_, FE_ALL_EXCEPT); }
   ~KeptArithmeticState() {
-    std::fesetenv(&environment_);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::fesetexceptflag(&flags_, FE_ALL_EXCEPT);
     errno = error_;
   }
   KeptArithmeticState(const KeptArithmeticState&) = delete;
   KeptArithmeticState& operator=(const KeptArithmeticState&) = delete;
 
  private:
-  std::fenv_t environment_;
+  std::fexcept_t flags_;
   int error_;
 };
 
