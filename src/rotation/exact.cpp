@@ -296,22 +296,22 @@ namespace {
 // Keeps the floating-point status flags and errno of the run across a
 // computation whose faults stay inside it.
 // The flags are kept as flags, not as the whole environment: with MinGW-w64
-// fesetenv does not bring back the SSE unit's flags. fesetexceptflag sets
-// them as they were without raising anything. The rounding mode is never
-// changed here.
+// fesetenv does not bring back the SSE unit's flags, and fesetexceptflag
+// unmasks traps, while feclearexcept and feraiseexcept act on both units as
+// they should. The rounding mode is never changed here.
 class KeptArithmeticState {
  public:
-  KeptArithmeticState() : error_(errno) { std::fegetexceptflag(&flags_, FE_ALL_EXCEPT); }
+  KeptArithmeticState() : flags_(std::fetestexcept(FE_ALL_EXCEPT)), error_(errno) {}
   ~KeptArithmeticState() {
     std::feclearexcept(FE_ALL_EXCEPT);
-    std::fesetexceptflag(&flags_, FE_ALL_EXCEPT);
+    if (flags_ != 0) std::feraiseexcept(flags_);
     errno = error_;
   }
   KeptArithmeticState(const KeptArithmeticState&) = delete;
   KeptArithmeticState& operator=(const KeptArithmeticState&) = delete;
 
  private:
-  std::fexcept_t flags_;
+  int flags_;
   int error_;
 };
 
