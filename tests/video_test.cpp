@@ -3,6 +3,8 @@
 // each frame's own time. The files are made by the test support's writer.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -10,7 +12,14 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "rotation/exact.hpp"
 #include "params/params.hpp"
@@ -124,6 +133,28 @@ const std::string TEN_A_SECOND_SCREEN =
 const std::string COUNT_WAS_ZERO =
     "Attention : video clip.ser : nombre d'images 0 dans l'en-tete, 3 images completes comptees dans le fichier\n";
 
+const std::string UNUSABLE_TIMESTAMPS =
+    "Attention : video clip.ser : horodatages nuls, decroissants ou hors calendrier, date de l'en-tete et cadence -i "
+    "utilisees\n";
+const std::string LOCAL_TIMESTAMPS =
+    "Attention : video clip.ser : horodatages en heure locale, decales de -1.00 h pour l'UTC\n";
+constexpr std::int64_t SECOND = 10000000;  // ticks
+constexpr std::int64_t HOUR = 3600 * SECOND;
+
+// One frame, and three frames a second apart.
+const std::string ONE_FRAME_SCREEN =
+    "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
+    "-> L'angle moyen est de : -0.000 Deg par image\n"
+    "-> L'angle evalue est de : -0.000 Deg pour 0.03 sec.\n"
+    "-> Pose max pour 1 pixel de rotation au coin : 30.474 sec. (rayon 400 pixels)\n"
+    "320.0 240.0 0.000\n";
+const std::string ONE_A_SECOND_SCREEN =
+    "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
+    "-> L'angle moyen est de : -0.005 Deg par image\n"
+    "-> L'angle evalue est de : -0.014 Deg pour 3.00 sec.\n"
+    "-> Pose max pour 1 pixel de rotation au coin : 30.465 sec. (rayon 400 pixels)\n"
+    "320.0 240.0 0.000\n320.0 240.0 -0.005\n320.0 240.0 -0.009\n";
+
 std::vector<Case> cases() {
   const std::string refused = "Fichier SER illisible : clip.ser (";
   return {
@@ -209,6 +240,100 @@ std::vector<Case> cases() {
        THREE_FRAMES_VIDEO_LINE + THREE_FRAMES_SCREEN,
        "Attention : video clip.ser : horodatages nuls, decroissants ou hors calendrier, date de l'en-tete et cadence -i "
        "utilisees\n", 0, {}},
+      {"ZeroFirstTimestampIsNoTime",
+       with(clip(0, 8), [](SerFile& f) { f.timestamps = {0, START + FRAME, START + 2 * FRAME}; }), true,
+       {"/V", "clip.ser", "-i", "30", "/S"}, "",
+       THREE_FRAMES_VIDEO_LINE + THREE_FRAMES_SCREEN, UNUSABLE_TIMESTAMPS, 0, {}},
+      // A coarse clock gives two frames the same time: jitter, not a fault.
+      {"EqualNeighbourTimestampsAreUsed",
+       with(clip(0, 8, 4), [](SerFile& f) { f.timestamps = {START, START + FRAME, START + FRAME, START + 3 * FRAME}; }),
+       true, {"/V", "clip.ser", "/S"}, "",
+       video_line("4 images de 640x480, du 2026-12-24 21:30:00.000 au 2026-12-24 21:30:00.100 UTC (30.000 images "
+                  "par sec.)") +
+           "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
+           "-> L'angle moyen est de : -0.000 Deg par image\n"
+           "-> L'angle evalue est de : -0.001 Deg pour 0.13 sec.\n"
+           "-> Pose max pour 1 pixel de rotation au coin : 30.473 sec. (rayon 400 pixels)\n"
+           "320.0 240.0 0.000\n320.0 240.0 -0.000\n320.0 240.0 -0.000\n320.0 240.0 -0.000\n",
+       "", 0, {}},
+      {"AllEqualTimestampsAreNotUsed", with(clip(0, 8), [](SerFile& f) { f.timestamps = steady(START, 3, 0); }), true,
+       {"/V", "clip.ser", "-i", "30", "/S"}, "",
+       THREE_FRAMES_VIDEO_LINE + THREE_FRAMES_SCREEN, UNUSABLE_TIMESTAMPS, 0, {}},
+      // The local clock's shift is for timestamps that start at DateTime, to
+      // within a second; ones that start at DateTime_UTC are UTC already.
+      {"UtcTimestampsBesideALocalDateTimeAreNotShifted",
+       with(clip(0, 8), [](SerFile& f) { f.date_time = START + HOUR; }), true, {"/V", "clip.ser", "/S"}, "",
+       THREE_FRAMES_VIDEO_LINE + THREE_FRAMES_SCREEN, "", 0, {}},
+      {"TimestampsJustAfterTheLocalDateTimeAreShifted",
+       with(clip(0, 8), [](SerFile& f) { f.date_time = START + HOUR; f.timestamps = steady(START + HOUR + 9999999, 3); }),
+       true, {"/V", "clip.ser", "/S"}, "",
+       video_line("3 images de 640x480, du 2026-12-24 21:30:01.000 au 2026-12-24 21:30:01.067 UTC (30.000 images "
+                  "par sec.)") + THREE_FRAMES_SCREEN,
+       LOCAL_TIMESTAMPS, 0, {}},
+      {"TimestampsJustBeforeTheLocalDateTimeAreShifted",
+       with(clip(0, 8), [](SerFile& f) { f.date_time = START + HOUR; f.timestamps = steady(START + HOUR - 9999999, 3); }),
+       true, {"/V", "clip.ser", "/S"}, "",
+       video_line("3 images de 640x480, du 2026-12-24 21:29:59.000 au 2026-12-24 21:29:59.067 UTC (30.000 images "
+                  "par sec.)") + THREE_FRAMES_SCREEN,
+       LOCAL_TIMESTAMPS, 0, {}},
+      {"TimestampsASecondFromTheLocalDateTimeAreUtc",
+       with(clip(0, 8), [](SerFile& f) { f.date_time = START + HOUR; f.timestamps = steady(START + HOUR + SECOND, 3); }),
+       true, {"/V", "clip.ser", "/S"}, "",
+       video_line("3 images de 640x480, du 2026-12-24 22:30:01.000 au 2026-12-24 22:30:01.067 UTC (30.000 images "
+                  "par sec.)") + THREE_FRAMES_SCREEN,
+       "", 0, {}},
+      // Local timestamps that the shift to UTC takes past 9999 are no times.
+      {"TimestampsShiftedPastTheCalendarAreNotUsed",
+       with(clip(0, 8), [](SerFile& f) {
+         f.date_time = ser_ticks(9999, 12, 31, 22, 0, 0);
+         f.date_time_utc = ser_ticks(9999, 12, 31, 23, 30, 0);
+         f.timestamps = steady(f.date_time, 3, 20 * 60 * SECOND);
+       }),
+       true, {"/V", "clip.ser", "-i", "30", "/S"}, "",
+       video_line("3 images de 640x480, du 9999-12-31 23:30:00.000 au 9999-12-31 23:30:00.067 UTC (30.000 images "
+                  "par sec.)") + THREE_FRAMES_SCREEN,
+       UNUSABLE_TIMESTAMPS, 0, {}},
+      {"StartIsTheFirstTimestamp", with(clip(0, 8), [](SerFile& f) { f.timestamps = steady(START + 5 * SECOND, 3); }),
+       true, {"/V", "clip.ser", "/S"}, "",
+       video_line("3 images de 640x480, du 2026-12-24 21:30:05.000 au 2026-12-24 21:30:05.067 UTC (30.000 images "
+                  "par sec.)") + THREE_FRAMES_SCREEN,
+       "", 0, {}},
+      {"TypedCountIsListed", clip(0, 8), true, {"/V", "clip.ser", "-n", "2"}, "",
+       THREE_FRAMES_VIDEO_LINE +
+           "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
+           "-> L'angle moyen est de : -0.000 Deg par image\n"
+           "-> L'angle evalue est de : -0.000 Deg pour 0.07 sec.\n"
+           "-> Pose max pour 1 pixel de rotation au coin : 30.474 sec. (rayon 400 pixels)\n" + rotchamp_test::CLOSING,
+       "", 0, {{"rot.lst", list({"320 240 0", "320 240 -0.000157"})}}},
+      {"TypedRateIsUsed", clip(0, 8), true, {"/V", "clip.ser", "-i", "10"}, "",
+       video_line("3 images de 640x480, du 2026-12-24 21:30:00.000 au 2026-12-24 21:30:00.067 UTC (10.000 images "
+                  "par sec.)") +
+           "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
+           "-> L'angle moyen est de : -0.000 Deg par image\n"
+           "-> L'angle evalue est de : -0.001 Deg pour 0.30 sec.\n"
+           "-> Pose max pour 1 pixel de rotation au coin : 30.474 sec. (rayon 400 pixels)\n" + rotchamp_test::CLOSING,
+       "", 0, {{"rot.lst", list({"320 240 0", "320 240 -0.00047", "320 240 -0.00094"})}}},
+      // The calendar ends with 9999: a header's date in its last half
+      // millisecond is shown at its last one, and a last frame that the rate
+      // puts past it is unknown.
+      {"HeaderDateAtTheCalendarsEndIsShownWithinIt",
+       with(clip(0, 8, 1), [](SerFile& f) { f.date_time = f.date_time_utc = 3155378975999999999; f.timestamps.clear(); }),
+       true, {"/V", "clip.ser", "-i", "30", "/S"}, "",
+       video_line("1 images de 640x480, du 9999-12-31 23:59:59.999 au 9999-12-31 23:59:59.999 UTC (30.000 images "
+                  "par sec.)") + ONE_FRAME_SCREEN,
+       "", 0, {}},
+      {"LastFrameWithinTheCalendarIsShown",
+       with(clip(0, 8), [](SerFile& f) { f.date_time = f.date_time_utc = ser_ticks(9999, 12, 31, 23, 59, 57); f.timestamps.clear(); }),
+       true, {"/V", "clip.ser", "-i", "1", "/S"}, "",
+       video_line("3 images de 640x480, du 9999-12-31 23:59:57.000 au 9999-12-31 23:59:59.000 UTC (1.000 images "
+                  "par sec.)") + ONE_A_SECOND_SCREEN,
+       "", 0, {}},
+      {"LastFramePastTheCalendarIsUnknown",
+       with(clip(0, 8), [](SerFile& f) { f.date_time = f.date_time_utc = ser_ticks(9999, 12, 31, 23, 59, 58); f.timestamps.clear(); }),
+       true, {"/V", "clip.ser", "-i", "1", "/S"}, "",
+       video_line("3 images de 640x480, du 9999-12-31 23:59:58.000 au ? UTC (1.000 images par sec.)") +
+           ONE_A_SECOND_SCREEN,
+       "", 0, {}},
       {"WithoutAnyTimeTheDateIsUnknown", with(clip(0, 8), [](SerFile& f) { f.date_time_utc = 0; f.timestamps.clear(); }),
        true, {"/V", "clip.ser", "-i", "30", "/S"}, "",
        video_line("3 images de 640x480, date inconnue (30.000 images par sec.)") + THREE_FRAMES_SCREEN,
@@ -353,6 +478,73 @@ TEST(VideoFrameTimes, AreReadBeyondFourGigabytes) {
   EXPECT_EQ(first_line,
             "-> Video clip.ser : 300 images de 4096x4096, du 2026-12-24 21:30:00.000 au 2026-12-24 21:30:09.967 UTC "
             "(30.000 images par sec.)");
+}
+
+// Counts beyond 16 bits and beyond 2^20 frames, in tiny frames: the count is
+// read whole and the trailer's times are the ones used (their 25 a second
+// and their last time, 0.04 s a frame after the first).
+TEST(VideoFrameCounts, LargeCountsUseTheirTrailer) {
+  const struct {
+    int frames;
+    std::string line;
+  } cases[] = {
+      {70000, "70000 images de 1x1, du 2026-12-24 21:30:00.000 au 2026-12-24 22:16:39.960 UTC (25.000 images par sec.)"},
+      {1100000,
+       "1100000 images de 1x1, du 2026-12-24 21:30:00.000 au 2026-12-25 09:43:19.960 UTC (25.000 images par sec.)"},
+  };
+  for (const auto& c : cases) {
+    SerFile file = clip(0, 8, c.frames);
+    file.width = file.height = 1;
+    file.timestamps = steady(START, c.frames, 400000);
+    const VideoRun result = run_with_video(&file, {"-l", "49.5", "-a", "145.21", "-h", "61.7", "/V", "clip.ser", "-n",
+                                                   "3", "/S"});
+    EXPECT_EQ(result.run.status, 0) << c.frames;
+    EXPECT_EQ(result.run.err, "") << c.frames;
+    EXPECT_EQ(result.run.out.substr(0, result.run.out.find('\n') + 1), rotchamp_test::console(video_line(c.line)))
+        << c.frames;
+  }
+}
+
+// A /V that is not a regular file is refused before anything is read from
+// it: a directory, and a FIFO that no one writes (a blocking open would wait
+// for ever; here a writer comes and goes until the run ends, so a program
+// that waits gets an empty file instead of hanging the test).
+TEST(VideoInput, ThatIsNotARegularFileIsRefusedAtOnce) {
+  const fs::path root = fs::temp_directory_path() / ("rotchamp-video-" + std::to_string(std::random_device{}()));
+  fs::create_directories(root / "work");
+  fs::create_directories(root / "scratch");
+  rotchamp_test::write_file(root / "work" / "rot.lst", OLD);
+  fs::create_directory(root / "work" / "folder.ser");
+  std::vector<std::string> names = {"folder.ser"};
+#ifndef _WIN32
+  ASSERT_EQ(::mkfifo((root / "work" / "pipe.ser").c_str(), 0600), 0);
+  names.push_back("pipe.ser");
+#endif
+  for (const std::string& name : names) {
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+#ifndef _WIN32
+      while (!done) {
+        const int held = ::open((root / "work" / "pipe.ser").c_str(), O_WRONLY | O_NONBLOCK);
+        if (held >= 0) ::close(held);  // a reader was there: let it go
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+#endif
+    });
+    std::vector<std::string> arguments = POSITION;
+    arguments.insert(arguments.end(), {"/V", name});
+    const rotchamp_test::ProgramRun run = rotchamp_test::run_program(
+        {rotchamp_test::host_path(ROTCHAMP_PROGRAM), arguments, "", root / "work", root / "scratch"});
+    done = true;
+    writer.join();
+    EXPECT_EQ(run.status, 2) << name;
+    EXPECT_EQ(run.out, "") << name;
+    EXPECT_EQ(run.err, rotchamp_test::console("Fichier SER illisible : " + name + " (pas un fichier ordinaire)\n"))
+        << name;
+    EXPECT_EQ(rotchamp_test::read_file(root / "work" / "rot.lst"), OLD) << name;
+  }
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
 }
 
 }  // namespace

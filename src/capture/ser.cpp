@@ -22,11 +22,8 @@ constexpr std::size_t DATE_TIME_UTC_OFFSET = 170;
 constexpr std::size_t TIMESTAMP_SIZE = 8;
 constexpr const char* MAGIC = "LUCAM-RECORDER";
 constexpr int RGB = 100, BGR = 101;  // the colour kinds with three planes
-// The times a clock of this format can hold: from 0001-01-01 to 9999-12-31.
-// Outside them a time is no time (and differences of two could overflow).
-constexpr std::int64_t LAST_TICK = 3155378975999999999;  // 9999-12-31 23:59:59.9999999
-
-bool is_a_time(std::int64_t ticks) { return ticks > 0 && ticks <= LAST_TICK; }
+// Outside the calendar a time is no time (and differences of two could overflow).
+bool is_a_time(std::int64_t ticks) { return ticks > 0 && ticks <= SER_LAST_TICK; }
 
 std::uint32_t little_endian_32(const unsigned char* bytes) {
   return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
@@ -52,7 +49,11 @@ std::int32_t signed_32(const unsigned char* bytes) {
 bool read_ser_video(const std::string& path, SerVideo& video, std::string& reason) {
   std::uint64_t size = 0;
   std::string header;
-  if (!read_file_range(path, 0, HEADER_SIZE, header, size, reason)) return false;
+  switch (read_file_range(path, 0, HEADER_SIZE, header, size, reason)) {
+    case FileRead::READ: break;
+    case FileRead::FAILED: return false;
+    case FileRead::NOT_REGULAR: reason = "pas un fichier ordinaire"; return false;
+  }
   if (header.size() < HEADER_SIZE) {
     reason = "en-tete de " + std::to_string(header.size()) + " octets, 178 attendus";
     return false;
@@ -126,7 +127,7 @@ bool read_ser_video(const std::string& path, SerVideo& video, std::string& reaso
   if (video.frames > (1u << 24)) return true;  // more than any list holds: refused later
   std::string stamps;
   std::uint64_t ignored;
-  if (!read_file_range(path, trailer, TIMESTAMP_SIZE * video.frames, stamps, ignored, reason) ||
+  if (read_file_range(path, trailer, TIMESTAMP_SIZE * video.frames, stamps, ignored, reason) != FileRead::READ ||
       stamps.size() != TIMESTAMP_SIZE * video.frames) {
     video.partial_trailer = true;
     return true;

@@ -11,6 +11,9 @@
 namespace rotchamp {
 
 inline constexpr std::int64_t SER_TICKS_PER_SECOND = 10000000;
+// The last time a clock of this format can hold, 9999-12-31 23:59:59.9999999;
+// the first is 0001-01-01 00:00:00.0000001 (0 is no time).
+inline constexpr std::int64_t SER_LAST_TICK = 3155378975999999999;
 
 struct SerVideo {
   std::uint32_t width = 0, height = 0;  // pixels
@@ -31,9 +34,10 @@ struct SerVideo {
 };
 
 // Reads a SER file's header and trailer. Returns false, with the reason, for
-// a file that cannot be opened, a header shorter than 178 bytes, another
-// magic, a width, height or depth of 0 or beyond the format, or no whole
-// frame at all.
+// a file that cannot be opened, a path that is not a regular file (refused
+// at once: a FIFO without a writer is never waited on), a header shorter
+// than 178 bytes, another magic, a width, height or depth of 0 or beyond the
+// format, or no whole frame at all.
 bool read_ser_video(const std::string& path, SerVideo& video, std::string& reason);
 
 }  // namespace rotchamp

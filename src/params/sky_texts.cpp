@@ -246,7 +246,13 @@ UtcTime utc_time_of_ticks(long long ticks) {
   const long long in_day = ticks - days * TICKS_PER_DAY;  // 0 .. one day
   UtcTime t;
   civil_from_days(days - DAYS_BEFORE_1970, t.year, t.month, t.day);
-  const long long milliseconds = (in_day + 5000) / 10000;  // rounded to the millisecond
+  long long milliseconds = (in_day + 5000) / 10000;  // rounded to the millisecond
+  // The calendar ends with 9999: its last half millisecond is shown as its
+  // last millisecond, not rounded up into a year 10000.
+  constexpr long long MILLISECONDS_PER_DAY = 86400000;
+  if (milliseconds == MILLISECONDS_PER_DAY && t.year == 9999 && t.month == 12 && t.day == 31) {
+    milliseconds = MILLISECONDS_PER_DAY - 1;
+  }
   t.hour = static_cast<int>(milliseconds / 3600000);
   t.minute = static_cast<int>(milliseconds / 60000 % 60);
   t.second = static_cast<double>(milliseconds % 60000) / 1000;

@@ -51,7 +51,8 @@ struct UtcTime {
 std::optional<UtcTime> read_utc_time(std::string_view text);
 
 // The UTC time of a count of 100 ns since 0001-01-01 00:00:00 (the clock of
-// SER videos), to the millisecond.
+// SER videos), rounded to the millisecond, but never past 9999-12-31
+// 23:59:59.999.
 UtcTime utc_time_of_ticks(long long ticks);
 
 // Milliseconds from 1970-01-01 00:00:00 UTC to a time, leap seconds not

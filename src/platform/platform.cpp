@@ -6,6 +6,8 @@
 #include <string>
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -89,13 +91,74 @@ std::string list_file_path(const std::string& work_dir) {
 
 namespace {
 
-std::FILE* open_for_reading(const std::string& path) {
+// Opens a regular file for reading, or tells that the path is something
+// else, leaving errno set on a failure. The path is looked at first, so a
+// directory (and, outside Windows, a device) is never opened; then it is
+// opened without waiting (a FIFO put there meanwhile would hold the open
+// until a writer comes) and the opened file itself is looked at again
+// before anything is read.
 #ifdef _WIN32
-  return _wfopen(system_path(path).c_str(), L"rb");
-#else
-  return std::fopen(path.c_str(), "rb");
-#endif
+FileRead open_regular_for_reading(const std::string& path, std::FILE*& file) {
+  const std::wstring wide = system_path(path);
+  // A name the attributes cannot reach (a device's) is left to the open.
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return FileRead::NOT_REGULAR;
+  }
+  // Opening a pipe or a console does not wait; reading it would.
+  HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = errno_of_last_error();
+    return FileRead::FAILED;
+  }
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    return FileRead::NOT_REGULAR;
+  }
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+  if (descriptor < 0) {
+    CloseHandle(handle);
+    errno = EIO;
+    return FileRead::FAILED;
+  }
+  file = _fdopen(descriptor, "rb");
+  if (file == nullptr) {
+    const int error = errno;
+    _close(descriptor);
+    errno = error;
+    return FileRead::FAILED;
+  }
+  return FileRead::READ;
 }
+#else
+FileRead open_regular_for_reading(const std::string& path, std::FILE*& file) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) return FileRead::FAILED;
+  if (!S_ISREG(status.st_mode)) return FileRead::NOT_REGULAR;
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return FileRead::FAILED;
+  FileRead opened = FileRead::READ;
+  if (::fstat(descriptor, &status) != 0) {
+    opened = FileRead::FAILED;
+  } else if (!S_ISREG(status.st_mode)) {
+    opened = FileRead::NOT_REGULAR;
+  } else {
+    // Reads of the regular file wait as usual.
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) opened = FileRead::FAILED;
+  }
+  if (opened == FileRead::READ) {
+    file = ::fdopen(descriptor, "rb");
+    if (file != nullptr) return FileRead::READ;
+    opened = FileRead::FAILED;
+  }
+  const int error = errno;
+  ::close(descriptor);
+  errno = error;
+  return opened;
+}
+#endif
 
 bool seek(std::FILE* file, std::uint64_t offset, int whence) {
 #ifdef _WIN32
@@ -191,12 +254,15 @@ bool same_file(const FileIdentity& a, const FileIdentity& b) {
   return a.known && b.known && a.exists == b.exists && a.device == b.device && a.index == b.index && a.name == b.name;
 }
 
-bool read_file_range(const std::string& path, std::uint64_t offset, std::size_t length, std::string& bytes,
-                     std::uint64_t& size, std::string& reason) {
-  std::FILE* file = open_for_reading(path);
-  if (file == nullptr) {
-    reason = std::strerror(errno);
-    return false;
+FileRead read_file_range(const std::string& path, std::uint64_t offset, std::size_t length, std::string& bytes,
+                         std::uint64_t& size, std::string& reason) {
+  std::FILE* file = nullptr;
+  errno = 0;
+  const FileRead opened = open_regular_for_reading(path, file);
+  if (opened == FileRead::NOT_REGULAR) return opened;
+  if (opened == FileRead::FAILED) {
+    reason = std::strerror(errno != 0 ? errno : EIO);
+    return opened;
   }
   bool read = seek(file, 0, SEEK_END);
   size = read ? position(file) : 0;
@@ -207,10 +273,10 @@ bool read_file_range(const std::string& path, std::uint64_t offset, std::size_t 
   if (!read || (got < length && std::ferror(file))) {
     reason = std::strerror(errno != 0 ? errno : EIO);
     std::fclose(file);
-    return false;
+    return FileRead::FAILED;
   }
   std::fclose(file);
-  return true;
+  return FileRead::READ;
 }
 
 }  // namespace rotchamp

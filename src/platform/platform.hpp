@@ -39,11 +39,18 @@ std::string list_file_path(const std::string& work_dir);
 // Windows.
 void prepare_process();
 
-// Reads up to length bytes of a file from offset (64-bit offsets on every
-// system, for files beyond 4 GiB) and its size. Returns false, with the
-// system's reason, when it cannot be opened or read.
-bool read_file_range(const std::string& path, std::uint64_t offset, std::size_t length, std::string& bytes,
-                     std::uint64_t& size, std::string& reason);
+// What reading a file gave: its bytes, a failure with the system's reason,
+// or a path that is not a regular file (a FIFO, a device, a directory).
+enum class FileRead { READ, FAILED, NOT_REGULAR };
+
+// Reads up to length bytes of a regular file from offset (64-bit offsets on
+// every system, for files beyond 4 GiB) and its size. Anything else is
+// NOT_REGULAR, told before any read and without waiting: a FIFO with no
+// writer or a terminal is never opened for a blocking read, a device never
+// opened at all where the system can tell first. FAILED, with the system's
+// reason, when it cannot be opened or read.
+FileRead read_file_range(const std::string& path, std::uint64_t offset, std::size_t length, std::string& bytes,
+                         std::uint64_t& size, std::string& reason);
 
 // What names a file, for telling whether two paths reach the same one: for
 // a file that exists, its device and inode (Windows: the volume serial and

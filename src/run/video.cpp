@@ -1,5 +1,7 @@
 #include "run/video.hpp"
 
+#include <algorithm>
+
 #include "faults/faults.hpp"
 #include "faults/warnings.hpp"
 
@@ -64,13 +66,15 @@ VideoSummary video_summary(const VideoRun& run, const ObservationParams& params)
     last = v.timestamps.back();
   } else {
     // The last frame at the rate used, after the header's start; a rate that
-    // puts it beyond any calendar leaves it unknown.
-    const double seconds = (v.frames - 1) / params.typed.images_per_second;
-    if (!(seconds >= 0 && seconds < 1e11)) {
+    // puts it past the calendar's end (9999) leaves it unknown.
+    const double ticks = (v.frames - 1) / params.typed.images_per_second * SER_TICKS_PER_SECOND;
+    const std::int64_t room = SER_LAST_TICK - v.date_time_utc;  // ticks left in the calendar
+    if (!(ticks >= 0 && ticks <= static_cast<double>(room))) {
       summary.last.assign(1, '?');  // unknown
       return summary;
     }
-    last = v.date_time_utc + static_cast<std::int64_t>(seconds * SER_TICKS_PER_SECOND);
+    // room in double may round up past it: the last tick is the end.
+    last = v.date_time_utc + std::min(room, static_cast<std::int64_t>(ticks));
   }
   summary.last = utc_time_text(utc_time_of_ticks(last));
   return summary;
