@@ -595,6 +595,47 @@ std::vector<Case> cases() {
       {"TimeThatDoesNotExistIsRefused", {"-l", "48.85", "/L", "2.35", "/C", "lune", "/D", "2026-12-24 24:61", "-i",
        "1", "-n", "2", "-x", "1", "-y", "1", "/S"}, "", "",
        "Date invalide : \"2026-12-24 24:61\" (attendu par exemple 2026-12-24T21:30:00, en UTC)\n", 2, {}},
+      {"DeclinationThatIsNotOneIsRefused", {"-l", "48.85", "/L", "2.35", "/C", "5:34:31.9", "x22", "/D",
+       "2026-12-24T21:30:00", "-i", "1", "-n", "2", "-x", "1", "-y", "1"}, "", "",
+       "Objet inconnu : \"5:34:31.9 x22\" (soleil, lune, mercure, venus, mars, jupiter, saturne, uranus, neptune, ou "
+       "AD DEC J2000)\n", 2, {{"rot.lst", "old list\r\n"}}, {}, {{"rot.lst", "old list\r\n"}}},
+      // The calendar's years are 0001 to 9999 in UTC, whatever the offset typed.
+      {"DateWhoseUtcFallsBeforeTheYearOneIsRefused", {"-l", "48.85", "/L", "2.35", "/C", "lune", "/D",
+       "0000-01-01T11:30+20", "-i", "1", "-n", "2", "-x", "1", "-y", "1"}, "", "",
+       "Date invalide : \"0000-01-01T11:30+20\" (attendu par exemple 2026-12-24T21:30:00, en UTC)\n", 2,
+       {{"rot.lst", "old list\r\n"}}, {}, {{"rot.lst", "old list\r\n"}}},
+      {"DateWhoseUtcFallsAfterTheYear9999IsRefused", {"-l", "48.85", "/L", "2.35", "/C", "lune", "/D",
+       "9999-12-31T23:30-01:00", "-i", "1", "-n", "2", "-x", "1", "-y", "1", "/S"}, "", "",
+       "Date invalide : \"9999-12-31T23:30-01:00\" (attendu par exemple 2026-12-24T21:30:00, en UTC)\n", 2, {}},
+      // A leap second is 23:59:60 UTC: typed with an offset, at that time only.
+      {"LeapSecondThatIsNotTheLastOfTheUtcDayIsRefused", {"-l", "48.85", "/L", "2.35", "/C", "jupiter", "/D",
+       "2016-12-31T23:59:60+01:00", "-i", "1", "-n", "2", "-x", "1", "-y", "1", "/S"}, "", "",
+       "Date invalide : \"2016-12-31T23:59:60+01:00\" (attendu par exemple 2026-12-24T21:30:00, en UTC)\n", 2, {}},
+      {"LeapSecondOnADayThatHadNoneIsRefused", {"-l", "48.85", "/L", "2.35", "/C", "jupiter", "/D",
+       "2026-12-24T23:59:60.5", "-i", "1", "-n", "2", "-x", "1", "-y", "1", "/S"}, "", "",
+       "Date invalide : \"2026-12-24T23:59:60.5\" (attendu par exemple 2026-12-24T21:30:00, en UTC)\n", 2, {}},
+      {"LeapSecondTypedInLocalTimeIsTheLastOfTheUtcDay", {"-l", "48.85", "/L", "2.35", "/C", "jupiter", "/D",
+       "2017-01-01T00:59:60+01:00", "-i", "1", "-n", "2", "-x", "1", "-y", "1", "/S"}, "",
+       "-> Position calculee : azimuth 89.530 Deg, hauteur -9.807 Deg le 2016-12-31 23:59:60 UTC\n"
+       "-> L'angle horaire est de : 0.082 Deg (0.000 Deg par sec.)\n"
+       "-> L'angle moyen est de : 0.000 Deg par image\n"
+       "-> L'angle evalue est de : 0.000 Deg pour 2.00 sec.\n"
+       "-> L'angle exact est de : 0.000 Deg pour 2.00 sec.\n"
+       "-> Pose max pour 1 pixel de rotation au coin : 1771628.917 sec. (rayon 1 pixels)\n"
+       "1.0 1.0 0.000\n1.0 1.0 0.000\n",
+       "Attention : hauteur -9.807204 hors de 0..90 degres\n", 0, {}},
+      // Seconds typed with more decimals than a double holds are the number
+      // they make, still within their second, shown with every decimal.
+      {"SecondsWithMoreDecimalsThanADoubleHoldsStayInTheirSecond", {"-l", "48.85", "/L", "2.35", "/C", "jupiter",
+       "/D", "2026-12-24T21:30:59.99999999999999999", "-i", "1", "-n", "2", "-x", "1", "-y", "1", "/S"}, "",
+       "-> Position calculee : azimuth 80.482 Deg, hauteur 9.551 Deg le 2026-12-24 21:30:59.99999999999999289 UTC\n"
+       "-> L'angle horaire est de : 1.660 Deg (0.000 Deg par sec.)\n"
+       "-> L'angle moyen est de : 0.000 Deg par image\n"
+       "-> L'angle evalue est de : 0.001 Deg pour 2.00 sec.\n"
+       "-> L'angle exact est de : 0.001 Deg pour 2.00 sec.\n"
+       "-> Pose max pour 1 pixel de rotation au coin : 87869.364 sec. (rayon 1 pixels)\n"
+       "1.0 1.0 0.000\n1.0 1.0 0.000\n",
+       "", 0, {}},
       {"DateAndLongitudeWithoutAnObjectAreIgnored", {"-l", "48.85", "/D", "2026-12-24T21:30:00", "/L", "2.35", "-a",
        "100", "-h", "20", "-i", "1", "-n", "2", "-x", "1", "-y", "1", "/S"}, "",
        "-> L'angle horaire est de : -1.829 Deg (-0.001 Deg par sec.)\n"

@@ -76,7 +76,9 @@ std::optional<UtcInstant> utc_instant(const UtcTime& time) {
   UtcInstant instant;
   const int status = eraDtf2d("UTC", time.year, time.month, time.day, time.hour, time.minute, time.second,
                               &instant.day1, &instant.day2);
-  if (status < 0) return std::nullopt;
+  // Status 2 (or 3): seconds past the end of their day, a leap second on a
+  // day that had none.
+  if (status < 0 || (status & 2) != 0) return std::nullopt;
   // The clock's "dubious year" is either side of the table; only the earlier
   // side changes the time scale (no offset at all), by the year itself, as
   // the clock's status is that of the next day's offset.

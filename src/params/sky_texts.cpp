@@ -191,19 +191,20 @@ std::optional<UtcTime> read_utc_time(std::string_view whole) {
   ++i;
   if (!read_digits(text, i, 2, t.hour) || i >= text.size() || text[i++] != ':') return std::nullopt;
   if (!read_digits(text, i, 2, t.minute)) return std::nullopt;
+  int whole_seconds = 0;
   if (i < text.size() && text[i] == ':') {
     ++i;
-    int whole_seconds;
+    const std::size_t seconds_start = i;
     if (!read_digits(text, i, 2, whole_seconds)) return std::nullopt;
-    t.second = whole_seconds;
+    std::string seconds(text.substr(seconds_start, 2));
     if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
-      ++i;
-      double scale = 0.1;
-      for (; i < text.size() && is_digit(text[i]); ++i, scale /= 10, ++t.second_decimals) {
-        t.second += (text[i] - '0') * scale;
-      }
+      seconds += '.';
+      for (++i; i < text.size() && is_digit(text[i]); ++i, ++t.second_decimals) seconds += text[i];
       if (t.second_decimals == 0) return std::nullopt;
     }
+    // One correctly rounded number: digits summed one by one drift in their
+    // last places, and may even reach the end of the second.
+    t.second = std::strtod(seconds.c_str(), nullptr);
   }
   // The zone: none or "Z" (UTC), or an offset from UTC.
   int offset_minutes = 0;
@@ -222,12 +223,7 @@ std::optional<UtcTime> read_utc_time(std::string_view whole) {
   }
   if (i != text.size()) return std::nullopt;
   if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > days_in_month(t.year, t.month)) return std::nullopt;
-  if (t.hour > 23 || t.minute > 59) return std::nullopt;
-  // A leap second (60) only in the last minute of a day; the clock says
-  // whether that day had one.
-  if (t.second >= 61 || (t.second >= 60 && !(t.hour == 23 && t.minute == 59 && offset_minutes == 0))) {
-    return std::nullopt;
-  }
+  if (t.hour > 23 || t.minute > 59 || whole_seconds > 60) return std::nullopt;
   if (offset_minutes != 0) {
     long long minutes = days_from_civil(t.year, t.month, t.day) * 1440 + t.hour * 60 + t.minute - offset_minutes;
     long long days = minutes >= 0 ? minutes / 1440 : -((-minutes + 1439) / 1440);
@@ -236,6 +232,15 @@ std::optional<UtcTime> read_utc_time(std::string_view whole) {
     t.hour = in_day / 60;
     t.minute = in_day % 60;
   }
+  // The calendar's years, in UTC.
+  if (t.year < 1 || t.year > 9999) return std::nullopt;
+  // A leap second (60) only in the last minute of a UTC day; the clock says
+  // whether that day had one.
+  if (whole_seconds == 60 && !(t.hour == 23 && t.minute == 59)) return std::nullopt;
+  // Decimals that round up to the end of the second typed keep the time in
+  // it, at the last value below.
+  const double second_end = whole_seconds + 1.0;
+  if (t.second >= second_end) t.second = std::nextafter(second_end, 0.0);
   return t;
 }
 
@@ -321,13 +326,15 @@ char* write_utc_iso(char* out, double milliseconds) {
 }
 
 std::string utc_time_text(const UtcTime& time) {
-  char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%0*.*f", time.second_decimals > 0 ? 3 + time.second_decimals : 2,
-                time.second_decimals, time.second);
-  char text[80];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%s", time.year, time.month, time.day, time.hour,
-                time.minute, seconds);
-  return text;
+  char date[32];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d %02d:%02d:", time.year, time.month, time.day, time.hour,
+                time.minute);
+  // The seconds with every decimal typed, however many.
+  const int width = time.second_decimals > 0 ? 3 + time.second_decimals : 2;
+  std::string seconds(static_cast<std::size_t>(width) + 1, '\0');
+  std::snprintf(seconds.data(), seconds.size(), "%0*.*f", width, time.second_decimals, time.second);
+  seconds.resize(static_cast<std::size_t>(width));
+  return date + seconds;
 }
 
 }  // namespace rotchamp

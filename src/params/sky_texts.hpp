@@ -40,14 +40,17 @@ CoordinateReading read_declination(std::string_view text, double& degrees);
 // A UTC date and time.
 struct UtcTime {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-  double second = 0;     // 0 up to 61 (a leap second, which the clock then checks)
+  double second = 0;     // 0 to below 61 (60 and beyond: a leap second, which the clock then checks)
   int second_decimals = 0;  // as typed, for showing it back
 };
 
 // An ISO 8601 date and time, "2026-12-24T21:30:00": seconds and their
 // decimals optional, a space for the "T", and optionally "Z" or an offset
-// ("+01:00", "-0530", "+01"), which is taken off to give UTC. Nothing for a
-// text that does not parse or names no real time (2026-02-30, 24:61).
+// ("+01:00", "-0530", "+01"), which is taken off to give UTC. The seconds
+// are one number, however many decimals, kept below the end of the second
+// typed; 60, a leap second, only at 23:59 UTC. Nothing for a text that does
+// not parse, names no real time (2026-02-30, 24:61) or falls outside the
+// years 0001..9999 in UTC.
 std::optional<UtcTime> read_utc_time(std::string_view text);
 
 // The UTC time of a count of 100 ns since 0001-01-01 00:00:00 (the clock of
