@@ -713,8 +713,6 @@ TEST(Picture, TheCurvesReachTheLastImage) {
       {{"-l", "45", "-a", "170", "-h", "60", "-i", "3", "-n", "10799", "-x", "320", "-y", "240"}, 10798.0 / 3},
       {{"-l", "45", "-a", "170", "-h", "60", "-i", "1000", "-n", "16777216", "-x", "320", "-y", "240"}, 16777.215},
   };
-  const std::regex path("stroke=\"(#[0-9a-f]+)\" stroke-width=\"[0-9.]+\" stroke-linejoin=\"round\" "
-                        "stroke-linecap=\"round\" d=\"[^\"]* ([-0-9.]+),([-0-9.]+)\"");
   for (const Case& c : cases) {
     const Drawn d = draw(c.arguments, nullptr, false);
     ASSERT_EQ(d.run.status, 0) << d.run.err;
@@ -725,8 +723,13 @@ TEST(Picture, TheCurvesReachTheLastImage) {
       EXPECT_NEAR(axes.x1, c.last, c.last * 1e-12) << c.arguments[9] << " images, " << id;
       const std::string group = plot_group(d.svg, id);
       int curves = 0;
-      for (std::sregex_iterator m(group.begin(), group.end(), path), end; m != end; ++m) {
-        EXPECT_EQ((*m)[2].str(), "920.0") << c.arguments[9] << " images, " << id << ", " << (*m)[1];
+      // Each curve's last point, "x,y" after the last space of its path.
+      for (std::size_t at = group.find(" d=\"M"); at != std::string::npos; at = group.find(" d=\"M", at + 1)) {
+        const std::size_t end = group.find('"', at + 4);
+        const std::size_t last = group.rfind(' ', end);
+        const std::string point = group.substr(last + 1, end - last - 1);
+        EXPECT_EQ(point.substr(0, point.find(',')), "920.0") << c.arguments[9] << " images, " << id << ", curve "
+                                                              << curves;
         ++curves;
       }
       EXPECT_EQ(curves, std::string(id) == "angle" ? 2 : 1) << id;
