@@ -56,6 +56,21 @@ TEST(NineDigits, RandomValuesOfEverySizeAsPrintfWritesThem) {
   }
 }
 
+// Values scaled to nine digits by the largest and the smallest exact powers
+// of ten, and those just beyond them, which the library writes: around
+// 1e-14 and 1e-15, 1e30 and 1e31, each with its neighbours and with the
+// digits that round up to the next power.
+TEST(NineDigits, AtTheEdgesOfTheExactPowersAsPrintfWritesThem) {
+  for (int exponent : {-16, -15, -14, -13, 29, 30, 31, 32}) {
+    for (double mantissa : {1.0, 1.5, 1.23456789, 9.999999994, 9.999999995, 9.99999999949, 9.9999999996}) {
+      const double value = mantissa * std::pow(10.0, exponent);
+      for (double v : {value, std::nextafter(value, 0.0), std::nextafter(value, HUGE_VAL), -value}) {
+        EXPECT_EQ(written(v), printed(v)) << printed(v);
+      }
+    }
+  }
+}
+
 TEST(UtcIso, TimesOfTheTable) {
   struct Case {
     rotchamp::UtcTime time;

@@ -8,9 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <regex>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "ephemeris/ephemeris.hpp"
 #include "picture/picture.hpp"
 #include "support/png_reader.hpp"
 #include "support/run_program.hpp"
@@ -470,6 +474,304 @@ TEST(Picture, TheSubtitleGivesTheRateInWords) {
     EXPECT_EQ(d.run.status, 0) << d.run.err;
     EXPECT_NE(d.svg.find(c.subtitle), std::string::npos) << c.typed;
   }
+}
+
+// The part of the picture that draws one plot.
+std::string plot_group(const std::string& svg, const std::string& id) {
+  const std::size_t start = svg.find("<g id=\"" + id + "\">");
+  if (start == std::string::npos) return "";
+  return svg.substr(start, svg.find("</g>", start) - start);
+}
+
+// The spans a plot shades in a colour, in page x: each rectangle's left and
+// right edges, in the order drawn (not the legend's, which has no clip).
+std::vector<std::pair<double, double>> shaded_spans(const std::string& group, const char* fill) {
+  std::vector<std::pair<double, double>> spans;
+  const std::regex rect("<rect x=\"([-0-9.]+)\" y=\"[-0-9.]+\" width=\"([-0-9.]+)\" height=\"[-0-9.]+\" fill=\"" +
+                        std::string(fill) + "\" clip-path");
+  for (std::sregex_iterator m(group.begin(), group.end(), rect), end; m != end; ++m) {
+    const double x = std::stod((*m)[1]), width = std::stod((*m)[2]);
+    spans.emplace_back(x, x + width);
+  }
+  return spans;
+}
+
+// The page x of each vertical dashed line of a colour.
+std::vector<double> marked_at(const std::string& group, const char* colour) {
+  std::vector<double> xs;
+  const std::regex mark("<line x1=\"([-0-9.]+)\" y1=\"[-0-9.]+\" x2=\"[-0-9.]+\" y2=\"[-0-9.]+\" stroke=\"" +
+                        std::string(colour) + "\" stroke-width=\"[0-9.]+\" stroke-dasharray");
+  for (std::sregex_iterator m(group.begin(), group.end(), mark), end; m != end; ++m) xs.push_back(std::stod((*m)[1]));
+  return xs;
+}
+
+// Where a quantity of time crosses a level over [from, to] (seconds), from
+// samples a minute apart, each crossing halved down to a millisecond.
+template <typename Quantity>
+std::vector<double> crossings(Quantity quantity, double level, double from, double to, bool rising_only = false) {
+  std::vector<double> found;
+  double before = quantity(from) - level;
+  for (double t = from + 60; t <= to + 1e-9; t += 60) {
+    const double now = quantity(t) - level;
+    if ((before < 0) != (now < 0) && (!rising_only || before < 0)) {
+      double a = t - 60, b = t;
+      while (b - a > 1e-3) {
+        const double middle = (a + b) / 2;
+        ((quantity(middle) - level < 0) == (before < 0) ? a : b) = middle;
+      }
+      found.push_back((a + b) / 2);
+    }
+    before = now;
+  }
+  return found;
+}
+
+rotchamp::UtcInstant instant_of(const rotchamp::UtcTime& time) {
+  const std::optional<rotchamp::UtcInstant> instant = rotchamp::utc_instant(time);
+  if (!instant) throw std::runtime_error("no such instant");
+  return *instant;
+}
+
+// The night of a named object: its darkness where the Sun is below -12
+// degrees and its upper culminations, where ERFA puts them at each moment
+// (no track): the bands' edges and the meridian marks stand there, to a
+// tenth of a pixel, on both night plots. A night that has begun before the
+// plot's start or goes on past its end is shaded up to the frame's edge; a
+// short summer night, when the Sun stays above -18 degrees, still has its
+// darkness.
+TEST(Picture, TheNightIsWhereTheSunIsTwelveDegreesDown) {
+  struct Case {
+    const char* name;
+    double latitude, longitude;
+    const char* date;
+    rotchamp::UtcTime time;  // the same
+    int bands;
+  };
+  const Case cases[] = {
+      {"Paris, around midnight", 48.85, 2.35, "2026-12-25T00:00:00", {2026, 12, 25, 0, 0, 0}, 1},
+      {"Paris, from the evening", 48.85, 2.35, "2026-12-24T18:00:00", {2026, 12, 24, 18, 0, 0}, 2},
+      {"Paris, at midsummer", 48.85, 2.35, "2026-06-21T00:00:00", {2026, 6, 21, 0, 0, 0}, 1},
+      {"Sydney, in the morning", -33.87, 151.21, "2026-12-24T20:00:00", {2026, 12, 24, 20, 0, 0}, 1},
+  };
+  for (const Case& c : cases) {
+    const std::string longitude = std::to_string(c.longitude), latitude = std::to_string(c.latitude);
+    const Drawn d = draw({"-l", latitude, "/L", longitude, "/C", "lune", "/D", c.date, "-i", "1", "-n", "60", "-x",
+                          "320", "-y", "240"},
+                         nullptr, false);
+    ASSERT_EQ(d.run.status, 0) << c.name << ": " << d.run.err;
+    ASSERT_GT(d.image.width, 0) << c.name;
+    const rotchamp::Site site{c.latitude, c.longitude};
+    const rotchamp::UtcInstant instant = instant_of(c.time);
+    auto sun = [&](double t) {
+      return rotchamp::apparent_place(rotchamp::SkyObject{rotchamp::Body::SUN, 0, 0}, site, instant, t).altitude;
+    };
+    auto moon_hour_angle = [&](double t) {
+      return std::remainder(
+          rotchamp::apparent_place(rotchamp::SkyObject{rotchamp::Body::MOON, 0, 0}, site, instant, t).hour_angle, 360.0);
+    };
+    // The darkness's spans, from the frame's edge where it is dark there.
+    std::vector<double> edges = crossings(sun, -12, -43200, 43200);
+    if (sun(-43200) < -12) edges.insert(edges.begin(), -HUGE_VAL);
+    if (sun(43200) < -12) edges.push_back(HUGE_VAL);
+    ASSERT_EQ(edges.size(), 2u * c.bands) << c.name;
+    std::vector<double> culminations;
+    for (double t : crossings(moon_hour_angle, 0, -43200, 43200, true)) {
+      if (std::fabs(moon_hour_angle(t - 600) - moon_hour_angle(t + 600)) < 180) culminations.push_back(t);
+    }
+    for (const char* id : {"hauteur-nuit", "vitesse-nuit"}) {
+      const PlotAxes axes = rotchamp_test::plot_axes(d.svg, id);
+      ASSERT_TRUE(axes.found) << id;
+      auto page = [&](double t) {
+        return std::isinf(t) ? (t < 0 ? axes.left : axes.left + axes.width) : axes.page_x(t);
+      };
+      const std::string group = plot_group(d.svg, id);
+      const std::vector<std::pair<double, double>> bands = shaded_spans(group, "#c9d1ea");
+      ASSERT_EQ(bands.size(), static_cast<std::size_t>(c.bands)) << c.name << ", " << id;
+      for (int k = 0; k < c.bands; ++k) {
+        EXPECT_NEAR(bands[k].first, page(edges[2 * k]), 0.15) << c.name << ", " << id << ", band " << k;
+        EXPECT_NEAR(bands[k].second, page(edges[2 * k + 1]), 0.15) << c.name << ", " << id << ", band " << k;
+        // And so rendered: dark just inside each edge, white just outside,
+        // low in the frame under the curves.
+        const double low = axes.top + axes.height - 4;
+        for (double t : {edges[2 * k], edges[2 * k + 1]}) {
+          if (std::isinf(t)) continue;
+          const double inside = t == edges[2 * k] ? 3 : -3;
+          EXPECT_TRUE(colour_near(d.image, page(t) + inside, low, DARKNESS, 0, 6)) << c.name << ", " << id;
+          EXPECT_TRUE(colour_near(d.image, page(t) - inside, low, WHITE, 0, 6)) << c.name << ", " << id;
+        }
+      }
+      const std::vector<double> marks = marked_at(group, "#d01010");
+      ASSERT_EQ(marks.size(), culminations.size()) << c.name << ", " << id;
+      for (std::size_t k = 0; k < marks.size(); ++k) {
+        EXPECT_NEAR(marks[k], axes.page_x(culminations[k]), 0.15) << c.name << ", " << id << ", culmination " << k;
+      }
+    }
+  }
+}
+
+// On a clock the time axes read whole minutes and hours of UTC, wherever
+// the first image falls: each tick's label names the time at its place.
+TEST(Picture, ClockTicksFallOnWholeMinutesAndHours) {
+  struct Case {
+    std::vector<std::string> arguments;
+    rotchamp::UtcTime first;  // of the first image
+    const rotchamp_test::SerFile* video = nullptr;
+  };
+  rotchamp_test::SerFile video = planetary_video();
+  video.date_time_utc = rotchamp_test::ser_ticks(2026, 12, 24, 21, 29, 53.25);
+  video.date_time = video.date_time_utc;
+  for (int j = 0; j < video.frame_count; ++j) video.timestamps[j] = video.date_time_utc + j * 333333;
+  const Case cases[] = {
+      {{"-l", "48.85", "/L", "2.35", "/C", "jupiter", "/D", "2026-12-24T21:30:17", "-i", "1", "-n", "600", "-x", "320",
+        "-y", "240"},
+       {2026, 12, 24, 21, 30, 17}},
+      {{"-l", "48.85", "/L", "2.35", "/C", "jupiter", "/D", "2026-12-24T21:30:17", "-i", "1", "-n", "600", "-x", "320",
+        "-y", "240", "/O", "1234.5"},
+       {2026, 12, 24, 21, 50, 51.5}},
+      {{"-l", "48.85", "-a", "145.21", "-h", "61.7", "/V", "clip.ser"}, {2026, 12, 24, 21, 29, 53.25}, &video},
+  };
+  const std::regex label("<text x=\"([-0-9.]+)\" y=\"[-0-9.]+\" font-size=\"11\" text-anchor=\"middle\">"
+                         "([0-9][0-9]):([0-9][0-9])(:([0-9][0-9]))?</text>");
+  for (const Case& c : cases) {
+    const Drawn d = draw(c.arguments, c.video, false);
+    ASSERT_EQ(d.run.status, 0) << d.run.err;
+    ASSERT_GT(d.image.width, 0);
+    const double first = rotchamp::utc_milliseconds(c.first) / 1000;
+    for (const char* id : {"angle", "vitesse", "hauteur-nuit", "vitesse-nuit"}) {
+      const PlotAxes axes = rotchamp_test::plot_axes(d.svg, id);
+      if (!axes.found) continue;  // no night without /C
+      const std::string group = plot_group(d.svg, id);
+      int labels = 0;
+      for (std::sregex_iterator m(group.begin(), group.end(), label), end; m != end; ++m) {
+        const double x = std::stod((*m)[1]);
+        const double of_day = std::stoi((*m)[2]) * 3600 + std::stoi((*m)[3]) * 60 +
+                              ((*m)[5].matched ? std::stoi((*m)[5]) : 0);
+        // The label's time of day, on the day that puts it on the axis.
+        double t = of_day - std::fmod(first, 86400);
+        while (t < axes.x0 - 1) t += 86400;
+        while (t > axes.x1 + 1) t -= 86400;
+        EXPECT_NEAR(x, axes.page_x(t), 0.15) << id << " " << (*m)[0];
+        // Its tick below the frame.
+        EXPECT_TRUE(colour_near(d.image, axes.page_x(t), axes.top + axes.height + 3, Colour{0, 0, 0}, 1, 150))
+            << id << " " << (*m)[0];
+        ++labels;
+      }
+      EXPECT_GE(labels, 4) << id;
+    }
+  }
+}
+
+// A sequence that passes closest to the zenith at a quarter of its length,
+// or at three quarters: the mark and the legend's time are there, not at
+// the mirror place.
+TEST(Picture, TheZenithMarkStandsWhereTheSequencePassesClosest) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* when;  // in the legend
+  };
+  const Case cases[] = {
+      {{"-l", "45", "-a", "180", "-h", "60", "-i", "1", "-n", "1200", "-x", "320", "-y", "240", "/O", "-300"},
+       "\xC3\xA0 t = 300 s"},
+      {{"-l", "45", "-a", "180", "-h", "80", "-i", "1", "-n", "1200", "-x", "320", "-y", "240", "/O", "-900"},
+       "\xC3\xA0 t = 900 s"},
+      {{"-l", "-30", "-a", "0", "-h", "70", "-i", "0.1", "-n", "300", "-x", "320", "-y", "240", "/O", "-500"},
+       "\xC3\xA0 t = 500 s"},
+      {{"-l", "48.85", "/L", "2.35", "/C", "lune", "/D", "2026-12-25T00:40:00", "-i", "1", "-n", "2400", "-x", "320",
+        "-y", "240"},
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    const Drawn d = draw(c.arguments);
+    expect_sequence_drawn(d, c.when != nullptr);
+    expect_zenith_marked(d);
+    const std::size_t highest = highest_row(d.table);
+    std::string when;
+    if (c.when != nullptr) {
+      when = c.when;
+    } else {
+      // The Moon's highest image, to the second, as the table gives its time.
+      const std::string utc = d.table.text(highest, "utc");
+      when = "\xC3\xA0 " + utc.substr(11, 8) + " UTC";
+    }
+    EXPECT_NE(d.svg.find("plus pr\xC3\xA8s du z\xC3\xA9nith : z = "), std::string::npos);
+    EXPECT_NE(d.svg.find(" " + when + "</text>"), std::string::npos) << when;
+  }
+}
+
+// Every curve of the sequence runs from its first image to its last, for
+// lists shorter and longer than the samples drawn: the frames end at the
+// last image's time, and the curves reach that end.
+TEST(Picture, TheCurvesReachTheLastImage) {
+  struct Case {
+    std::vector<std::string> arguments;
+    double last;  // seconds of the last image
+  };
+  const Case cases[] = {
+      {{"-l", "49.5", "-a", "145.21", "-h", "61.7", "-i", "5", "-n", "350", "-x", "128", "-y", "128"}, 69.8},
+      {{"-l", "45", "-a", "170", "-h", "60", "-i", "1", "-n", "2000", "-x", "320", "-y", "240"}, 1999},
+      {{"-l", "45", "-a", "170", "-h", "60", "-i", "1", "-n", "2001", "-x", "320", "-y", "240"}, 2000},
+      {{"-l", "45", "-a", "170", "-h", "60", "-i", "3", "-n", "10799", "-x", "320", "-y", "240"}, 10798.0 / 3},
+      {{"-l", "45", "-a", "170", "-h", "60", "-i", "1000", "-n", "16777216", "-x", "320", "-y", "240"}, 16777.215},
+  };
+  for (const Case& c : cases) {
+    const Drawn d = draw(c.arguments, nullptr, false);
+    ASSERT_EQ(d.run.status, 0) << d.run.err;
+    for (const char* id : {"angle", "vitesse"}) {
+      const PlotAxes axes = rotchamp_test::plot_axes(d.svg, id);
+      ASSERT_TRUE(axes.found) << id;
+      EXPECT_DOUBLE_EQ(axes.x0, 0) << id;
+      EXPECT_NEAR(axes.x1, c.last, c.last * 1e-12) << c.arguments[9] << " images, " << id;
+      const std::string group = plot_group(d.svg, id);
+      int curves = 0;
+      // Each curve's last point, "x,y" after the last space of its path.
+      for (std::size_t at = group.find(" d=\"M"); at != std::string::npos; at = group.find(" d=\"M", at + 1)) {
+        const std::size_t end = group.find('"', at + 4);
+        const std::size_t last = group.rfind(' ', end);
+        const std::string point = group.substr(last + 1, end - last - 1);
+        EXPECT_EQ(point.substr(0, point.find(',')), "920.0") << c.arguments[9] << " images, " << id << ", curve "
+                                                              << curves;
+        ++curves;
+      }
+      EXPECT_EQ(curves, std::string(id) == "angle" ? 2 : 1) << id;
+    }
+  }
+}
+
+// Where the linear list's error passes LINEAR_ERROR_SHOWN between two
+// images drawn side by side, the shading spans the whole step between them,
+// from the image still within it: a few images far apart, with a field that
+// turns fast, show it. Both curves run straight from image to image, and so
+// do the shading's edges, so the middle of the step is shaded halfway
+// between the curves.
+TEST(Picture, TheErrorShadingSpansTheStepWhereTheCurvesPart) {
+  const std::vector<std::string> cases[] = {
+      {"-l", "45", "-a", "90", "-h", "89.5", "-i", "1/300", "-n", "5", "-x", "320", "-y", "240", "/O", "-600"},
+      {"-l", "45", "-a", "270", "-h", "89.5", "-i", "1/300", "-n", "5", "-x", "320", "-y", "240", "/O", "-600"},
+      {"-l", "-30", "-a", "90", "-h", "89.5", "-i", "1/300", "-n", "5", "-x", "320", "-y", "240", "/O", "-700"},
+      {"-l", "10", "-a", "90", "-h", "89.7", "-i", "1/60", "-n", "9", "-x", "320", "-y", "240", "/O", "-250"},
+  };
+  int checked = 0;
+  for (const std::vector<std::string>& arguments : cases) {
+    const Drawn d = draw(arguments);
+    expect_sequence_drawn(d, true);
+    const PlotAxes angle = rotchamp_test::plot_axes(d.svg, "angle");
+    auto off = [&](std::size_t row) {
+      return std::fabs(d.table.number(row, "list_angle") - d.table.number(row, "exact_angle")) >
+             rotchamp::LINEAR_ERROR_SHOWN;
+    };
+    for (std::size_t row = 0; row + 1 < d.table.rows.size(); ++row) {
+      if (off(row) == off(row + 1)) continue;
+      const double t = (d.table.number(row, "seconds") + d.table.number(row + 1, "seconds")) / 2;
+      const double exact = (d.table.number(row, "exact_angle") + d.table.number(row + 1, "exact_angle")) / 2;
+      const double linear = (d.table.number(row, "list_angle") + d.table.number(row + 1, "list_angle")) / 2;
+      // Clear of the two curves' strokes.
+      if (std::fabs(angle.page_y(exact) - angle.page_y(linear)) < 14) continue;
+      EXPECT_TRUE(colour_near(d.image, angle.page_x(t), angle.page_y((exact + linear) / 2), ERROR_SHADE, 1, 12))
+          << arguments[9] << " images, between rows " << row << " and " << row + 1;
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 4);
 }
 
 }  // namespace

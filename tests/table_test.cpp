@@ -4,6 +4,8 @@
 // made fails the run and leaves everything else as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "output/three_digits.hpp"
@@ -22,6 +25,7 @@
 #include "support/platform_expectations.hpp"
 #include "support/run_program.hpp"
 #include "support/sequence_files.hpp"
+#include "support/ser_writer.hpp"
 
 namespace fs = std::filesystem;
 using rotchamp_test::EXAMPLE;
@@ -38,7 +42,8 @@ struct Outcome {
 // A run in a directory of its own holding `existing` first (a name ending
 // in "/" is a directory).
 Outcome run_in_directory(const std::vector<std::string>& arguments,
-                         const std::map<std::string, std::string>& existing = {}, long file_size_limit = 0) {
+                         const std::map<std::string, std::string>& existing = {}, long file_size_limit = 0,
+                         const rotchamp_test::SerFile* video = nullptr) {
   const fs::path root = fs::temp_directory_path() / ("rotchamp-table-" + std::to_string(std::random_device{}()));
   fs::create_directories(root / "work");
   fs::create_directories(root / "scratch");
@@ -49,6 +54,7 @@ Outcome run_in_directory(const std::vector<std::string>& arguments,
       rotchamp_test::write_file(root / "work" / name, bytes);
     }
   }
+  if (video != nullptr) rotchamp_test::write_ser(root / "work" / "clip.ser", *video);
   Outcome outcome;
   rotchamp_test::ProgramLaunch launch{rotchamp_test::host_path(ROTCHAMP_PROGRAM), arguments, "", root / "work",
                                       root / "scratch"};
@@ -357,5 +363,132 @@ TEST(BadPaths, ADirectoryInTheWayIsKept) {
     EXPECT_EQ(o.files.count("rot.lst"), 1u);
   }
 }
+
+// A video of 51 frames 0.04 s apart, from 21:30:00 UTC, and a list of 76
+// images: past the last frame the images follow at the video's rate, so
+// image 75 is 25 images after frame 50, at 3 s.
+TEST(Table, ImagesPastTheVideosLastFrameFollowItsRate) {
+  rotchamp_test::SerFile video;
+  video.frame_count = 51;
+  video.width = 8;
+  video.height = 8;
+  video.date_time = rotchamp_test::ser_ticks(2026, 12, 24, 21, 30, 0);
+  video.date_time_utc = video.date_time;
+  for (int j = 0; j < video.frame_count; ++j) video.timestamps.push_back(video.date_time_utc + j * 400000LL);
+  const Outcome o = run_in_directory({"-l", "48.85", "-a", "145.21", "-h", "61.7", "/V", "clip.ser", "-n", "76",
+                                      "/CSV", "table.csv"},
+                                     {}, 0, &video);
+  ASSERT_EQ(o.run.status, 0) << o.run.err;
+  const Table table = rotchamp_test::read_table(o.files.at("table.csv"));
+  ASSERT_EQ(table.rows.size(), 76u);
+  for (std::size_t j = 0; j < table.rows.size(); ++j) {
+    EXPECT_NEAR(table.number(j, "seconds"), j * 0.04, 1e-9) << j;
+  }
+  EXPECT_EQ(table.text(50, "utc"), "2026-12-24T21:30:02.000Z");
+  EXPECT_EQ(table.text(51, "utc"), "2026-12-24T21:30:02.040Z");
+  EXPECT_EQ(table.text(75, "seconds"), "3");
+  EXPECT_EQ(table.text(75, "utc"), "2026-12-24T21:30:03.000Z");
+}
+
+// The azimuth runs from north through east, 0 to 360, all round the
+// horizon: the image taken at the position reading (t = 0) stands at the
+// typed azimuth.
+TEST(Table, AzimuthsAllRoundTheHorizon) {
+  for (const char* azimuth : {"0.5", "90", "179.9", "180.1", "270", "359.9"}) {
+    const Outcome o = run_in_directory({"-l", "45", "-a", azimuth, "-h", "30", "-i", "1", "-n", "41", "-x", "1", "-y",
+                                        "1", "/O", "-20", "/CSV", "table.csv"});
+    ASSERT_EQ(o.run.status, 0) << o.run.err;
+    const Table table = rotchamp_test::read_table(o.files.at("table.csv"));
+    ASSERT_EQ(table.rows.size(), 41u);
+    EXPECT_NEAR(table.number(20, "azimuth"), std::strtod(azimuth, nullptr), 1e-6) << azimuth;
+    std::vector<std::string> outside;
+    for (std::size_t j = 0; j < table.rows.size(); ++j) {
+      const double value = table.number(j, "azimuth");
+      if (!(value >= 0 && value < 360)) outside.push_back(table.text(j, "azimuth"));
+    }
+    EXPECT_EQ(outside, std::vector<std::string>{}) << azimuth;
+  }
+}
+
+// /O puts the first image before or after the position reading of /D: the
+// utc column gives each image's own time.
+TEST(Table, TheUtcColumnFollowsTheOffset) {
+  struct Case {
+    const char* offset;
+    const char* first;  // row 0's utc
+    const char* last;   // row 90's
+  };
+  const Case cases[] = {
+      {"7200", "2026-12-24T23:30:00.000Z", "2026-12-24T23:30:03.000Z"},
+      {"-30", "2026-12-24T21:29:30.000Z", "2026-12-24T21:29:33.000Z"},
+      {"86400.5", "2026-12-25T21:30:00.500Z", "2026-12-25T21:30:03.500Z"},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = run_in_directory({"-l", "48.85", "/L", "2.35", "/C", "jupiter", "/D", "2026-12-24T21:30:00",
+                                        "-i", "30", "-n", "91", "-x", "320", "-y", "240", "/O", c.offset, "/CSV",
+                                        "table.csv"});
+    ASSERT_EQ(o.run.status, 0) << o.run.err;
+    const Table table = rotchamp_test::read_table(o.files.at("table.csv"));
+    ASSERT_EQ(table.rows.size(), 91u);
+    EXPECT_EQ(table.text(0, "utc"), c.first) << c.offset;
+    EXPECT_EQ(table.text(90, "utc"), c.last) << c.offset;
+    EXPECT_EQ(table.text(90, "seconds"), "3") << c.offset;
+  }
+}
+
+#ifdef ROTCHAMP_IO_SHIM
+// The rows are made by several threads while one writes them: a writer held
+// 2 s at the start of its first writeback (the preloaded shim) lets every
+// maker run ahead of it. The table must still hold every row once, in
+// order, byte for byte as an unheld run writes it.
+TEST(Table, AHeldWriterLosesNoRow) {
+  // 400000 images: the list stays under 8 MiB (no writeback of its own), the
+  // table is some 40 MB.
+  const std::vector<std::string> arguments = {"-l", "49.5", "-a", "145.21", "-h", "61.7", "-i", "1000", "-n",
+                                              "400000", "-x", "1", "-y", "1", "/CSV", "table.csv"};
+  const Outcome plain = run_in_directory(arguments);
+  ASSERT_EQ(plain.run.status, 0) << plain.run.err;
+  ASSERT_LT(plain.files.at("rot.lst").size(), 8u << 20);
+
+  const fs::path root = fs::temp_directory_path() / ("rotchamp-table-held-" + std::to_string(std::random_device{}()));
+  fs::create_directories(root / "work");
+  fs::create_directories(root / "scratch");
+  const fs::path held = root / "scratch" / "held";
+  rotchamp_test::ProgramLaunch launch{rotchamp_test::host_path(ROTCHAMP_PROGRAM), arguments, "", root / "work",
+                                      root / "scratch"};
+  launch.environment = {"ROTCHAMP_SHIM_HOLD=writeback:1", "ROTCHAMP_SHIM_HOLD_FILE=" + held.string(),
+                        std::string("LD_PRELOAD=") + ROTCHAMP_IO_SHIM, "ASAN_OPTIONS=verify_asan_link_order=0"};
+  bool was_held = false;
+  std::thread release([&] {
+    for (int waited = 0; waited < 60000 && !fs::exists(held); ++waited) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    was_held = fs::exists(held);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    rotchamp_test::write_file(held.string() + ".go", "");
+  });
+  const rotchamp_test::ProgramRun run = rotchamp_test::run_program(launch);
+  release.join();
+  const std::map<std::string, std::string> files = rotchamp_test::files_below(root / "work");
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+
+  EXPECT_TRUE(was_held) << "the writer never reached its first writeback";
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, plain.run.out);
+  EXPECT_EQ(run.err, plain.run.err);
+  ASSERT_EQ(files.count("table.csv"), 1u);
+  const std::string& table = files.at("table.csv");
+  EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 400001);
+  // Byte for byte; on a difference, the first row that differs.
+  const std::string& expected = plain.files.at("table.csv");
+  if (table != expected) {
+    std::size_t at = 0;
+    while (at < table.size() && at < expected.size() && table[at] == expected[at]) ++at;
+    const std::size_t row = std::count(expected.begin(), expected.begin() + static_cast<long>(at), '\n');
+    ADD_FAILURE() << "the table differs from row " << row - 1 << " on";
+  }
+}
+#endif
 
 }  // namespace
