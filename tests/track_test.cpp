@@ -259,6 +259,12 @@ TEST(CornerLine, GivesTheFastestTurnOfThePlacesComputedDirectly) {
        {"-l", "48.85", "/L", "2.35", "/C", "3:00:00", "+80:00:00", "/D", "2026-05-07T21:00:00", "-i", "1/60", "-n",
         "361", "-x", "3", "-y", "4"},
        20},
+      // 50 degrees north, 12 degrees high at most below the pole: the field
+      // turns fastest right at the lower culmination (23:49 UTC).
+      {"StarFastestAtItsLowerCulmination",
+       {"-l", "48.85", "/L", "2.35", "/C", "3:00:00", "+50:00:00", "/D", "2026-05-07T22:00:00", "-i", "1/60", "-n",
+        "241", "-x", "3", "-y", "4"},
+       20},
       // Mars far from any culmination, over a minute.
       {"MarsRising",
        {"-l", "48.85", "/L", "2.35", "/C", "mars", "/D", "2026-12-24T21:30:00", "-i", "1", "-n", "61", "-x", "30",

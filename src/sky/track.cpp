@@ -174,10 +174,23 @@ double track_largest_rate(const SkyTrack& track, double first, double last) {
     track_parallactic(track, track_place(track, t), angle, rate);
     return std::fabs(rate);
   };
-  struct Culmination {
-    double time, from, to, rate;  // seconds, the span's ends, degrees per second
+  // Calls found(time, from, to) for each culmination, upper (H a multiple of
+  // 360) or lower (of 180), with the ends of its span: the time from the
+  // straight line between the span's ends, then Newton's steps on the track.
+  auto for_each_culmination = [&](auto found) {
+    for_each_span(track, first, last, [&](double from, double to, const TrackPlace& a, const TrackPlace& b) {
+      for (double m = std::ceil(a.hour_angle / 180) * 180; m <= b.hour_angle; m += 180) {
+        double t = b.hour_angle > a.hour_angle
+                       ? from + (to - from) * (m - a.hour_angle) / (b.hour_angle - a.hour_angle)
+                       : from;
+        for (int step = 0; step < 4; ++step) {
+          const TrackPlace place = track_place(track, t);
+          t = std::clamp(t - (place.hour_angle - m) / place.hour_angle_rate, from, to);
+        }
+        found(t, from, to);
+      }
+    });
   };
-  std::vector<Culmination> culminations;
   double largest = 0;
   bool through_zenith = false;
   for_each_span(track, first, last, [&](double from, double to, const TrackPlace& a, const TrackPlace& b) {
@@ -185,29 +198,18 @@ double track_largest_rate(const SkyTrack& track, double first, double last) {
     const SkyPosition p = fixed_at(track, (a.declination + b.declination) / 2);
     if (std::isinf(largest_rotation_rate(p, a.hour_angle, b.hour_angle))) through_zenith = true;
     largest = std::max({largest, rate_at(from), rate_at(to)});
-    // Each culmination in the span, upper (H a multiple of 360) or lower (of
-    // 180), found on the track by Newton's steps from the straight line.
-    for (double m = std::ceil(a.hour_angle / 180) * 180; m <= b.hour_angle; m += 180) {
-      double t = b.hour_angle > a.hour_angle ? from + (to - from) * (m - a.hour_angle) / (b.hour_angle - a.hour_angle)
-                                             : from;
-      for (int step = 0; step < 4; ++step) {
-        const TrackPlace place = track_place(track, t);
-        t = std::clamp(t - (place.hour_angle - m) / place.hour_angle_rate, from, to);
-      }
-      const double rate = rate_at(t);
-      culminations.push_back({t, from, to, rate});
-      largest = std::max(largest, rate);
-    }
   });
   if (through_zenith) return HUGE_VAL;
+  for_each_culmination([&](double t, double, double) { largest = std::max(largest, rate_at(t)); });
   // The peak next to each culmination that comes near the largest, by golden
   // section over 10 degrees of hour angle either side, within its span.
   constexpr double NEIGHBOURHOOD = 10 / EARTH_ROTATION_RATE;  // seconds
   const double golden = (std::sqrt(5.0) - 1) / 2;
   const double near = largest * (1 - 1e-3);
-  for (const Culmination& c : culminations) {
-    if (!(c.rate >= near)) continue;
-    double low = std::max(c.from, c.time - NEIGHBOURHOOD), high = std::min(c.to, c.time + NEIGHBOURHOOD);
+  double peak = largest;
+  for_each_culmination([&](double t, double from, double to) {
+    if (!(rate_at(t) >= near)) return;
+    double low = std::max(from, t - NEIGHBOURHOOD), high = std::min(to, t + NEIGHBOURHOOD);
     double x1 = high - golden * (high - low), x2 = low + golden * (high - low);
     double r1 = rate_at(x1), r2 = rate_at(x2);
     for (int step = 0; step < 60 && high - low > 1e-3; ++step) {
@@ -221,9 +223,9 @@ double track_largest_rate(const SkyTrack& track, double first, double last) {
         r1 = rate_at(x1);
       }
     }
-    largest = std::max({largest, r1, r2});
-  }
-  return largest;
+    peak = std::max({peak, r1, r2});
+  });
+  return peak;
 }
 
 }  // namespace rotchamp
