@@ -2,9 +2,9 @@
 // (apparent_place) at each image's own time, which is the same model without
 // the track: the place, how fast it moves, the field's rate and angle, over
 // hours of the Moon, far from the position reading on either side, and a
-// circumpolar star through its lower culmination; the track's first and
-// last spans; and the corner line, end to end, against the fastest the field
-// turns as the places computed directly give it.
+// circumpolar star through its lower culmination, and the list end to end;
+// the track's first and last spans; and the corner line, end to end, against
+// the fastest the field turns as the places computed directly give it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -185,6 +185,40 @@ TEST(NamedObjectTrack, FollowsThePlacesComputedAtEachImage) {
       std::snprintf(rates, sizeof rates, "rate %.12g, expected %.12g", state.rate, d.field_rate);
       EXPECT_NEAR(state.rate, d.field_rate, FIELD_RATE) << c.name << " image " << j << ": " << rates;
       EXPECT_NEAR(exact_angle_at(p.exact, t), angles[j], ANGLE) << c.name << " image " << j;
+    }
+  }
+}
+
+// The list as the user gets it, to its three decimals: twelve hours after
+// the position reading the Moon's field has turned by 60 degrees, and the
+// star's hour angle passes 180 degrees.
+TEST(NamedObjectTrack, TheListHoldsTheAnglesOfThePlacesComputedDirectly) {
+  for (const char* name : {"MoonTwelveHoursAfterThePositionReading", "CircumpolarStarThroughItsLowerCulmination"}) {
+    const TrackCase& c = *std::find_if(TRACKS.begin(), TRACKS.end(), [&](const TrackCase& t) { return t.name == name; });
+    std::vector<std::string> arguments = c.arguments;
+    for (const char* a : {"-x", "1", "-y", "1"}) arguments.emplace_back(a);
+    const Prepared p = prepare(arguments);
+    const std::vector<double> expected = direct_angles(p);
+    const fs::path root = fs::temp_directory_path() / ("rotchamp-track-" + std::to_string(std::random_device{}()));
+    fs::create_directories(root / "work");
+    fs::create_directories(root / "scratch");
+    const rotchamp_test::ProgramRun run = rotchamp_test::run_program(
+        {rotchamp_test::host_path(ROTCHAMP_PROGRAM), arguments, "", root / "work", root / "scratch"});
+    const std::string list = rotchamp_test::read_file(root / "work" / "rot.lst");
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+    ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
+    std::vector<double> angles;
+    for (std::size_t start = 0; start < list.size();) {
+      const std::size_t end = list.find("\r\n", start);
+      ASSERT_NE(end, std::string::npos) << c.name;
+      const std::string line = list.substr(start, end - start);
+      angles.push_back(std::strtod(line.c_str() + line.rfind(' ') + 1, nullptr));
+      start = end + 2;
+    }
+    ASSERT_EQ(angles.size(), expected.size()) << c.name;
+    for (std::size_t j = 0; j < angles.size(); ++j) {
+      EXPECT_NEAR(angles[j], expected[j], 0.0005 + 1e-9) << c.name << " image " << j;
     }
   }
 }
