@@ -651,7 +651,7 @@ std::vector<Case> cases() {
        "-> L'angle moyen est de : 0.005 Deg par image\n"
        "-> L'angle evalue est de : 0.010 Deg pour 2.00 sec.\n"
        "-> L'angle exact est de : 0.010 Deg pour 2.00 sec.\n"
-       "-> Pose max pour 1 pixel de rotation au coin : 8144.291 sec. (rayon 1 pixels)\n"
+       "-> Pose max pour 1 pixel de rotation au coin : 8144.589 sec. (rayon 1 pixels)\n"
        "1.0 1.0 0.000\n1.0 1.0 0.005\n",
        // 2030 is past the leap-second table: no notice, the last offset carries on.
        "Attention : -a et -h ignores, position calculee pour l'objet /C\n"
@@ -666,7 +666,7 @@ std::vector<Case> cases() {
        "-> L'angle moyen est de : 0.004 Deg par image\n"
        "-> L'angle evalue est de : 0.007 Deg pour 2.00 sec.\n"
        "-> L'angle exact est de : 0.007 Deg pour 2.00 sec.\n"
-       "-> Pose max pour 1 pixel de rotation au coin : 11175.690 sec. (rayon 1 pixels)\n"
+       "-> Pose max pour 1 pixel de rotation au coin : 11175.145 sec. (rayon 1 pixels)\n"
        "1.0 1.0 0.000\n1.0 1.0 0.004\n",
        "Attention : le 1959-12-31 23:59:59 est avant 1960 : UTC n'existe pas encore, le temps est pris comme TT - "
        "32.184 s\n"
@@ -680,7 +680,7 @@ std::vector<Case> cases() {
        "-> L'angle moyen est de : 0.004 Deg par image\n"
        "-> L'angle evalue est de : 0.007 Deg pour 2.00 sec.\n"
        "-> L'angle exact est de : 0.007 Deg pour 2.00 sec.\n"
-       "-> Pose max pour 1 pixel de rotation au coin : 11176.888 sec. (rayon 1 pixels)\n"
+       "-> Pose max pour 1 pixel de rotation au coin : 11176.344 sec. (rayon 1 pixels)\n"
        "1.0 1.0 0.000\n1.0 1.0 0.004\n",
        "Attention : hauteur -57.412216 hors de 0..90 degres\n",
        0, {}},

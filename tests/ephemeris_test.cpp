@@ -80,6 +80,27 @@ TEST(ApparentPlace, AgreesWithTheReferenceToAThousandthOfADegree) {
   std::printf("largest position difference: %.6f degree\n", largest);
 }
 
+// The place is one of the reference's two computations (ERFA's model,
+// light time, aberration and the Moon's parallax included), so it lies
+// within half their spread of the reference's mean, give or take the
+// rounding of the table's five decimals (measured: 8e-6 beyond the half
+// spread). The Moon's 1.3 s of light time alone moves it by 2e-4 degree.
+TEST(ApparentPlace, LiesWithinHalfTheReferencesSpread) {
+  for (const SkyRow& row : sky_rows()) {
+    const std::optional<UtcTime> time = read_utc_time(row.utc_start);
+    ASSERT_TRUE(time) << row.utc_start;
+    const std::optional<UtcInstant> instant = utc_instant(*time);
+    ASSERT_TRUE(instant);
+    const ApparentPlace place = apparent_place(object_of(row.object), {row.latitude, row.longitude}, *instant,
+                                               row.seconds);
+    const double tolerance = row.position_spread / 2 + 1.5e-5;
+    const double cos_altitude = std::cos(row.altitude * 3.141592653589793 / 180);
+    EXPECT_NEAR(std::remainder(place.azimuth - row.azimuth, 360.0) * cos_altitude, 0, tolerance)
+        << row.name << " at " << row.seconds << " s: azimuth " << place.azimuth;
+    EXPECT_NEAR(place.altitude, row.altitude, tolerance) << row.name << " at " << row.seconds << " s";
+  }
+}
+
 // The cases of the reference, each as the arguments of a run: the site, the
 // object, the date, one image a second up to the last time of the case.
 struct SkyCase {

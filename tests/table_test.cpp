@@ -172,6 +172,37 @@ TEST(Table, TheRateIsEmptyRightAtTheZenith) {
   }
 }
 
+// Along a named object's track the rate is that of the exact angle, in the
+// list's sense: its change from one row to the next, whichever way the field
+// turns, through a lower culmination too, and with /T.
+TEST(Table, TheRateOfANamedObjectIsTheChangeOfItsExactAngle) {
+  const std::vector<std::string> cases[] = {
+      // The Moon rising to its culmination: the field turns counterclockwise, faster and faster.
+      {"-l", "48.85", "/L", "2.35", "/C", "lune", "/D", "2026-12-24T21:30:00", "-i", "1/60", "-n", "121"},
+      {"-l", "48.85", "/L", "2.35", "/C", "lune", "/D", "2026-12-24T21:30:00", "-i", "1/60", "-n", "121", "/T"},
+      // Past the culmination, from Sydney.
+      {"-l", "-33.87", "/L", "151.21", "/C", "lune", "/D", "2026-12-24T14:00:00", "-i", "1/60", "-n", "121"},
+      {"-l", "48.85", "/L", "2.35", "/C", "3:00:00", "+80:00:00", "/D", "2026-05-07T23:00:00", "-i", "1/60", "-n",
+       "121"},
+      {"-l", "48.85", "/L", "2.35", "/C", "jupiter", "/D", "2026-12-24T21:30:00", "-i", "1/60", "-n", "121"},
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    const std::string name = arguments[5] + (arguments.back() == "/T" ? " /T" : "") + " from " + arguments[1];
+    const Outcome o = run_in_directory(with(arguments, {"-x", "1", "-y", "1", "/CSV", "table.csv"}));
+    ASSERT_EQ(o.run.status, 0) << name << ": " << o.run.err;
+    const Table table = rotchamp_test::read_table(o.files.at("table.csv"));
+    ASSERT_EQ(table.rows.size(), 121u) << name;
+    // The five-point derivative of the angles a minute apart.
+    auto angle = [&](std::size_t row) { return table.number(row, "exact_angle"); };
+    for (std::size_t j = 2; j + 2 < table.rows.size(); ++j) {
+      const double change = (8 * (angle(j + 1) - angle(j - 1)) - (angle(j + 2) - angle(j - 2))) / (12 * 60.0);
+      // The angles' ninth digit, 5e-8 degree, over the minutes.
+      EXPECT_NEAR(table.number(j, "rate"), change, std::fabs(change) * 1e-5 + 2e-9)
+          << name << " row " << j << ": " << table.text(j, "rate");
+    }
+  }
+}
+
 TEST(Table, ANamedObjectHasItsClockAndItsExactList) {
   const Outcome o = run_in_directory({"-l", "48.85", "/L", "2.35", "/C", "jupiter", "/D", "2026-12-24T21:30:00", "-i",
                                       "30", "-n", "91", "-x", "320", "-y", "240", "/CSV", "table.csv"});

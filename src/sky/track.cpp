@@ -162,13 +162,70 @@ double track_smallest_zenith_distance(const SkyTrack& track, double first, doubl
 }
 
 double track_largest_rate(const SkyTrack& track, double first, double last) {
+  // The rate of the moving place itself, dq/dt through both the hour angle
+  // and the declination: for the Moon the declination's motion alone turns
+  // the field by 1e-5 degree per second where the hour angle's part
+  // vanishes. Away from a culmination |dq/dt| has no maximum inside a span
+  // (that of a fixed object has none, and the declination moves it by far
+  // less than the span); at one it peaks, a little off the culmination's
+  // time as the declination moves.
+  auto rate_at = [&](double t) {
+    double angle, rate;
+    track_parallactic(track, track_place(track, t), angle, rate);
+    return std::fabs(rate);
+  };
+  // Calls found(time, from, to) for each culmination, upper (H a multiple of
+  // 360) or lower (of 180), with the ends of its span: the time from the
+  // straight line between the span's ends, then Newton's steps on the track.
+  auto for_each_culmination = [&](auto found) {
+    for_each_span(track, first, last, [&](double from, double to, const TrackPlace& a, const TrackPlace& b) {
+      for (double m = std::ceil(a.hour_angle / 180) * 180; m <= b.hour_angle; m += 180) {
+        double t = b.hour_angle > a.hour_angle
+                       ? from + (to - from) * (m - a.hour_angle) / (b.hour_angle - a.hour_angle)
+                       : from;
+        for (int step = 0; step < 4; ++step) {
+          const TrackPlace place = track_place(track, t);
+          t = std::clamp(t - (place.hour_angle - m) / place.hour_angle_rate, from, to);
+        }
+        found(t, from, to);
+      }
+    });
+  };
   double largest = 0;
-  for_each_span(track, first, last, [&](double, double, const TrackPlace& a, const TrackPlace& b) {
+  bool through_zenith = false;
+  for_each_span(track, first, last, [&](double from, double to, const TrackPlace& a, const TrackPlace& b) {
+    // Right through the zenith the rate is infinite (its formula 0 / 0).
     const SkyPosition p = fixed_at(track, (a.declination + b.declination) / 2);
-    largest = std::max(largest, largest_rotation_rate(p, a.hour_angle, b.hour_angle) *
-                                    std::max(a.hour_angle_rate, b.hour_angle_rate));
+    if (std::isinf(largest_rotation_rate(p, a.hour_angle, b.hour_angle))) through_zenith = true;
+    largest = std::max({largest, rate_at(from), rate_at(to)});
   });
-  return largest;
+  if (through_zenith) return HUGE_VAL;
+  for_each_culmination([&](double t, double, double) { largest = std::max(largest, rate_at(t)); });
+  // The peak next to each culmination that comes near the largest, by golden
+  // section over 10 degrees of hour angle either side, within its span.
+  constexpr double NEIGHBOURHOOD = 10 / EARTH_ROTATION_RATE;  // seconds
+  const double golden = (std::sqrt(5.0) - 1) / 2;
+  const double near = largest * (1 - 1e-3);
+  double peak = largest;
+  for_each_culmination([&](double t, double from, double to) {
+    if (!(rate_at(t) >= near)) return;
+    double low = std::max(from, t - NEIGHBOURHOOD), high = std::min(to, t + NEIGHBOURHOOD);
+    double x1 = high - golden * (high - low), x2 = low + golden * (high - low);
+    double r1 = rate_at(x1), r2 = rate_at(x2);
+    for (int step = 0; step < 60 && high - low > 1e-3; ++step) {
+      if (r1 < r2) {
+        low = x1, x1 = x2, r1 = r2;
+        x2 = low + golden * (high - low);
+        r2 = rate_at(x2);
+      } else {
+        high = x2, x2 = x1, r2 = r1;
+        x1 = high - golden * (high - low);
+        r1 = rate_at(x1);
+      }
+    }
+    peak = std::max({peak, r1, r2});
+  });
+  return peak;
 }
 
 }  // namespace rotchamp

@@ -55,7 +55,11 @@ void track_parallactic(const SkyTrack& track, const TrackPlace& place, double& a
 // declination over its hour angles.
 double track_smallest_zenith_distance(const SkyTrack& track, double first, double last);
 
-// The fastest the field turns between two times, degrees per second.
+// The fastest the field turns between two times, degrees per second: the
+// largest |dq/dt| of the moving place (its declination's motion counted),
+// taken at the ends of each span between samples and at the peak next to
+// each culmination; +INF right through the zenith (a span whose mean
+// declination is the latitude and which holds an upper culmination).
 double track_largest_rate(const SkyTrack& track, double first, double last);
 
 }  // namespace rotchamp
