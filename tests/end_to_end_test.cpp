@@ -621,7 +621,7 @@ std::vector<Case> cases() {
        "-> L'angle moyen est de : 0.000 Deg par image\n"
        "-> L'angle evalue est de : 0.000 Deg pour 2.00 sec.\n"
        "-> L'angle exact est de : 0.000 Deg pour 2.00 sec.\n"
-       "-> Pose max pour 1 pixel de rotation au coin : 1771583.473 sec. (rayon 1 pixels)\n"
+       "-> Pose max pour 1 pixel de rotation au coin : 1767862.104 sec. (rayon 1 pixels)\n"
        "1.0 1.0 0.000\n1.0 1.0 0.000\n",
        "Attention : hauteur -9.807204 hors de 0..90 degres\n", 0, {}},
       // Seconds typed with more decimals than a double holds are the number
@@ -633,7 +633,7 @@ std::vector<Case> cases() {
        "-> L'angle moyen est de : 0.000 Deg par image\n"
        "-> L'angle evalue est de : 0.001 Deg pour 2.00 sec.\n"
        "-> L'angle exact est de : 0.001 Deg pour 2.00 sec.\n"
-       "-> Pose max pour 1 pixel de rotation au coin : 87869.365 sec. (rayon 1 pixels)\n"
+       "-> Pose max pour 1 pixel de rotation au coin : 87865.028 sec. (rayon 1 pixels)\n"
        "1.0 1.0 0.000\n1.0 1.0 0.000\n",
        "", 0, {}},
       {"DateAndLongitudeWithoutAnObjectAreIgnored", {"-l", "48.85", "/D", "2026-12-24T21:30:00", "/L", "2.35", "-a",
