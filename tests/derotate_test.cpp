@@ -633,3 +633,72 @@ TEST(DerotateMemory, StaysWithinItsBound) {
 #endif
 
 }  // namespace
+
+namespace {
+
+// FNV-1a, 64 bits: a fingerprint of a file's bytes.
+std::uint64_t fingerprint(const std::string& bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (unsigned char c : bytes) {
+    hash ^= c;
+    hash *= 0x100000001b3ull;
+  }
+  return hash;
+}
+
+// Frames whose samples come from integers alone, the same on every system.
+std::string integer_frames(const SerFile& f) {
+  const std::uint32_t planes = f.color_id == 100 || f.color_id == 101 ? 3 : 1;
+  const std::uint32_t mask = (1u << f.depth) - 1;
+  std::string bytes;
+  for (int j = 0; j < f.frame_count; ++j) {
+    for (std::int32_t y = 0; y < f.height; ++y) {
+      for (std::int32_t x = 0; x < f.width; ++x) {
+        for (std::uint32_t p = 0; p < planes; ++p) {
+          const std::uint32_t level = (static_cast<std::uint32_t>((x - 20) * (x - 20) + 3 * (y - 14) * (y - 14)) * 53u +
+                                       static_cast<std::uint32_t>(x * 7 + j * 11) * (p + 1)) & mask;
+          bytes.push_back(static_cast<char>(level & 0xFF));
+          if (f.depth > 8) bytes.push_back(static_cast<char>(level >> 8));
+        }
+      }
+    }
+  }
+  return bytes;
+}
+
+}  // namespace
+
+// The derotated bytes are the same on every system: the frames' sines and
+// cosines and the interpolation use no library function whose last bit may
+// differ. The fingerprints are those of the Linux build; the Windows build
+// is held to them under Wine.
+TEST(DerotateBytes, AreTheSameOnEverySystem) {
+  const struct {
+    const char* name;
+    std::int32_t color_id, depth;
+    std::uint64_t expected;
+  } cases[] = {
+      {"mono 16-bit", 0, 16, 0x23cc7e55095e89dfull},
+      {"RGB 8-bit", 100, 8, 0xc1b17e2282fbf538ull},
+      {"RGGB 12-bit", 8, 12, 0x5b5a0207a75a3ecaull},
+  };
+  for (const auto& c : cases) {
+    SerFile f;
+    f.color_id = c.color_id;
+    f.depth = c.depth;
+    f.width = 40;
+    f.height = 28;
+    f.frame_count = 3;
+    f.date_time = f.date_time_utc = START;
+    f.timestamps = {START, START + STEP, START + 2 * STEP};
+    f.pixels = integer_frames(f);
+    const Outcome o = run_with(&f, {"-l", "45", "-a", "178", "-h", "85", "/V", "clip.ser", "/S", "/R", "out.ser"});
+    ASSERT_EQ(o.run.status, 0) << c.name << ": " << o.run.err;
+    ASSERT_EQ(o.files.count("out.ser"), 1u) << c.name;
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(fingerprint(o.files.at("out.ser"))));
+    char wanted[32];
+    std::snprintf(wanted, sizeof wanted, "0x%016llx", static_cast<unsigned long long>(c.expected));
+    EXPECT_STREQ(text, wanted) << c.name;
+  }
+}
