@@ -1,6 +1,6 @@
 // Writes SER files for the tests: a header as given, frames of zeros (left as
 // holes, so a file of gigabytes costs no disk where the file system allows)
-// and a trailer of timestamps.
+// or the frames' own bytes, and a trailer of timestamps.
 #pragma once
 
 #include <chrono>
@@ -29,6 +29,9 @@ struct SerFile {
   std::vector<std::int64_t> timestamps;   // the trailer; none when empty
   std::size_t trailer_bytes = SIZE_MAX;   // of it written (a cut trailer when fewer)
   std::size_t header_bytes = 178;         // of the header written (a cut header when fewer)
+  std::int32_t little_endian = 0;         // the LittleEndian field
+  std::string pixels;                     // the frames' bytes as written, in place of frames_written frames of
+                                          // zeros when not empty (a frame cut short when they end inside one)
 };
 
 inline void put_32(std::string& bytes, std::size_t at, std::int32_t value) {
@@ -43,7 +46,7 @@ inline void write_ser(const std::filesystem::path& path, const SerFile& f) {
   std::string header(178, '\0');
   header.replace(0, f.magic.size(), f.magic);
   put_32(header, 18, f.color_id);
-  put_32(header, 22, 0);  // little-endian pixels
+  put_32(header, 22, f.little_endian);  // 0: little-endian pixels, as most writers mean it
   put_32(header, 26, f.width);
   put_32(header, 30, f.height);
   put_32(header, 34, f.depth);
@@ -57,7 +60,9 @@ inline void write_ser(const std::filesystem::path& path, const SerFile& f) {
     const std::uint64_t frame = static_cast<std::uint64_t>(f.width) * f.height * planes * (f.depth <= 8 ? 1 : 2);
     const std::uint64_t frames = f.frames_written < 0 ? f.frame_count : f.frames_written;
     const std::uint64_t end = 178 + frame * frames;
-    if (end > 178) {  // the frames as a hole, ended by one written byte
+    if (!f.pixels.empty()) {
+      out.write(f.pixels.data(), static_cast<std::streamsize>(f.pixels.size()));
+    } else if (end > 178) {  // the frames as a hole, ended by one written byte
       out.seekp(static_cast<std::streamoff>(end - 1));
       out.put('\0');
     }
