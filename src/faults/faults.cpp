@@ -77,6 +77,21 @@ int report_unreadable_video(std::string_view path, std::string_view reason) {
   return refuse("Fichier SER illisible : " + std::string(path) + " (" + std::string(reason) + ")");
 }
 
+int report_derotation_needs_video() { return refuse("/R demande une video /V"); }
+
+int report_mosaic_not_derotated(std::string_view path, int color_id) {
+  return refuse("La derotation ne gere pas la mosaique de " + std::string(path) + " (ColorID " +
+                std::to_string(color_id) + ")");
+}
+
+int report_read_error(std::string_view path, std::string_view reason) {
+  std::fflush(stdout);
+  const std::string line = "Erreur de lecture de " + std::string(path) + " : " + std::string(reason) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+  return EXIT_WRITE_ERROR;
+}
+
 int report_file_clash(std::string_view path, FileRole role) {
   const char* what = "";
   switch (role) {

@@ -75,6 +75,18 @@ int report_invalid_date(std::string_view text);
 // refused run.
 int report_unreadable_video(std::string_view path, std::string_view reason);
 
+// The refusals of a derotated video (/R), each on standard error with the
+// exit status of the refused run: "/R demande une video /V" without /V, and
+// "La derotation ne gere pas la mosaique de <path> (ColorID <n>)" for a
+// colour kind that is neither mono, RGB, BGR nor one of the four Bayer
+// mosaics.
+int report_derotation_needs_video();
+int report_mosaic_not_derotated(std::string_view path, int color_id);
+
+// Writes "Erreur de lecture de <path> : <reason>" to standard error and
+// returns the exit status of a run whose video could not be read to the end.
+int report_read_error(std::string_view path, std::string_view reason);
+
 // The files a run reads or writes, by what they are to it.
 enum class FileRole { VIDEO, LIST, PICTURE, TABLE, DEROTATED_VIDEO };
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 
@@ -93,6 +94,44 @@ void warn_video_unusable_timestamps(std::string_view path) {
 
 void warn_video_local_timestamps(std::string_view path, double hours) {
   warn({"video ", path, " : horodatages en heure locale, decales de ", fixed(hours, 2), " h pour l'UTC"});
+}
+
+void warn_video_byte_order(std::string_view path) {
+  warn({"video ", path, " : ordre des octets contraire a l'en-tete, pris d'apres la premiere image"});
+}
+
+void warn_video_mosaic_in_rgb(std::string_view path, std::string_view pattern) {
+  warn({"video ", path, " : mosaique ", pattern, " derotee en RVB"});
+}
+
+namespace {
+
+std::size_t longest_progress = 0;  // characters of the longest progress line shown, 0 while none is
+
+}  // namespace
+
+void show_derotation_progress(unsigned done, unsigned total, unsigned seconds_left) {
+  const unsigned percent = total == 0 ? 100 : static_cast<unsigned>(std::uint64_t{done} * 100 / total);
+  char text[128];
+  const int length = std::snprintf(text, sizeof text, "Derotation : %u / %u images (%u %%), %u s restantes", done,
+                                   total, percent, seconds_left);
+  std::string line = "\r";
+  line.append(text, static_cast<std::size_t>(length));
+  if (static_cast<std::size_t>(length) < longest_progress) {
+    line.append(longest_progress - static_cast<std::size_t>(length), ' ');
+  } else {
+    longest_progress = static_cast<std::size_t>(length);
+  }
+  std::fflush(stdout);
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
+void end_derotation_progress() {
+  if (longest_progress == 0) return;
+  longest_progress = 0;
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
 }
 
 }  // namespace rotchamp

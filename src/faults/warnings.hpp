@@ -59,5 +59,16 @@ void warn_video_partial_trailer(std::string_view path);
 void warn_video_unusable_timestamps(std::string_view path);
 // Attention : video <path> : horodatages en heure locale, decales de <hours> h pour l'UTC
 void warn_video_local_timestamps(std::string_view path, double hours);
+// Attention : video <path> : ordre des octets contraire a l'en-tete, pris d'apres la premiere image
+void warn_video_byte_order(std::string_view path);
+// Attention : video <path> : mosaique <RGGB> derotee en RVB
+void warn_video_mosaic_in_rgb(std::string_view path, std::string_view pattern);
+
+// The progress of the derotated video, on a terminal only: the line
+// "Derotation : <done> / <total> images (<percent> %), <seconds> s restantes"
+// rewritten in place after a carriage return (blanked to the end of the
+// longest one shown), then a line break once it ends, whichever way.
+void show_derotation_progress(unsigned done, unsigned total, unsigned seconds_left);
+void end_derotation_progress();
 
 }  // namespace rotchamp

@@ -53,7 +53,7 @@ static bool is_right_ascension(std::string_view text) {
 }
 
 // How many value arguments follow an argument, given the one after it: 1
-// for the numeric options, /P, /D, /L, /V, /G, /CSV and /C with a name, 2 for /FP and /C
+// for the numeric options, /P, /D, /L, /V, /G, /CSV, /R and /C with a name, 2 for /FP and /C
 // with coordinates, 0 for the flags and for an argument that is no option.
 static int value_count(std::string_view argument, std::string_view value) {
   const int slot = option_slot(argument);
@@ -109,6 +109,11 @@ void set_param(int slot, std::string_view value_text, std::string_view next_text
     case SLOT_TABLE:
       params.has_table = 1;
       params.table_path.assign(value_text);
+      break;
+    case SLOT_DEROTATION:
+      params.has_derotation = 1;
+      params.derotation_path.assign(value_text);
+      params.exact = 1;  // each frame is turned by its exact angle
       break;
     case SLOT_FOCAL_AND_PIXEL:
       params.optics = 1;

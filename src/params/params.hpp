@@ -47,6 +47,10 @@ struct ObservationParams {
   short has_table = 0;             // 1: /CSV given
   std::string table_path;          // its value, as typed: the CSV file
 
+  // The video written with every frame turned back: /R (which sets exact).
+  short has_derotation = 0;        // 1: /R given
+  std::string derotation_path;     // its value, as typed: the SER file
+
   // The numbers as read, before the 32-bit store (the extended value carried
   // in double). The exact list follows the sky from these; the linear list
   // and the summary keep the 32-bit values above.
@@ -86,13 +90,14 @@ enum ParamSlot : int {
   SLOT_VIDEO = 16,
   SLOT_PICTURE = 17,
   SLOT_TABLE = 18,
-  SLOT_COUNT = 19,
+  SLOT_DEROTATION = 19,
+  SLOT_COUNT = 20,
 };
 
 // Option names indexed by slot; matching is exact and case-sensitive.
 inline constexpr const char* OPTION_TABLE[SLOT_COUNT] = {
     "-l", "-a", "-h", "-i", "-n", "-x", "-y", "/P", "/T", "/S",
-    "/O", "/FP", "/E", "/C", "/D", "/L", "/V", "/G", "/CSV",
+    "/O", "/FP", "/E", "/C", "/D", "/L", "/V", "/G", "/CSV", "/R",
 };
 
 void init_params(ObservationParams& params);
@@ -100,7 +105,8 @@ void init_params(ObservationParams& params);
 // Assigns one slot. Numeric slots convert value_text (see read_value) and
 // keep the value as read in typed; /FP also converts next_text into
 // pixel_size; /C takes next_text as the declination when value_text is a
-// right ascension rather than a body's name; flags ignore both texts. Raises "Overflow" for a number beyond
+// right ascension rather than a body's name; /R sets exact too, as /E does;
+// flags ignore both texts. Raises "Overflow" for a number beyond
 // the 32-bit range. A number text read only in part is stored as read and
 // named on standard error, and so is an image count whose 32-bit store
 // changes its number of lines (8388608.5 is stored as 8388608).

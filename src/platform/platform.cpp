@@ -1,5 +1,6 @@
 #include "platform/platform.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -278,5 +279,72 @@ FileRead read_file_range(const std::string& path, std::uint64_t offset, std::siz
   std::fclose(file);
   return FileRead::READ;
 }
+
+FileRead open_input_file(const std::string& path, InputFile& file, std::string& reason) {
+  errno = 0;
+  const FileRead opened = open_regular_for_reading(path, file.stream);
+  if (opened == FileRead::FAILED) reason = std::strerror(errno != 0 ? errno : EIO);
+  return opened;
+}
+
+void close_input_file(InputFile& file) {
+  if (file.stream != nullptr) std::fclose(file.stream);
+  file.stream = nullptr;
+}
+
+#ifdef _WIN32
+
+bool read_input_at(const InputFile& file, std::uint64_t offset, void* buffer, std::size_t length, std::size_t& got,
+                   std::string& reason) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.stream)));
+  got = 0;
+  while (got < length) {
+    // At most 1 GiB a call: the count is 32 bits.
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(length - got, std::size_t{1} << 30));
+    const std::uint64_t at = offset + got;
+    OVERLAPPED where{};
+    where.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
+    where.OffsetHigh = static_cast<DWORD>(at >> 32);
+    DWORD read = 0;
+    if (!ReadFile(handle, static_cast<char*>(buffer) + got, wanted, &read, &where)) {
+      if (GetLastError() == ERROR_HANDLE_EOF) return true;
+      reason = std::strerror(errno_of_last_error());
+      return false;
+    }
+    if (read == 0) return true;  // the end of the file
+    got += read;
+  }
+  return true;
+}
+
+bool standard_error_is_terminal() { return _isatty(_fileno(stderr)) != 0; }
+
+#else
+
+// Offsets beyond 4 GiB on every system (the build asks for them where off_t
+// could be 32 bits).
+static_assert(sizeof(off_t) >= 8, "64-bit file offsets: build with _FILE_OFFSET_BITS=64");
+
+bool read_input_at(const InputFile& file, std::uint64_t offset, void* buffer, std::size_t length, std::size_t& got,
+                   std::string& reason) {
+  const int descriptor = ::fileno(file.stream);
+  got = 0;
+  while (got < length) {
+    const ssize_t read = ::pread(descriptor, static_cast<char*>(buffer) + got, length - got,
+                                 static_cast<off_t>(offset + got));
+    if (read < 0 && errno == EINTR) continue;
+    if (read < 0) {
+      reason = std::strerror(errno);
+      return false;
+    }
+    if (read == 0) return true;  // the end of the file
+    got += static_cast<std::size_t>(read);
+  }
+  return true;
+}
+
+bool standard_error_is_terminal() { return ::isatty(STDERR_FILENO) != 0; }
+
+#endif
 
 }  // namespace rotchamp

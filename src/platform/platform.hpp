@@ -52,6 +52,28 @@ enum class FileRead { READ, FAILED, NOT_REGULAR };
 FileRead read_file_range(const std::string& path, std::uint64_t offset, std::size_t length, std::string& bytes,
                          std::uint64_t& size, std::string& reason);
 
+// A file read in place, at 64-bit offsets (for files beyond 4 GiB on every
+// system): opened once, read where each part lies, closed.
+struct InputFile {
+  std::FILE* stream = nullptr;  // only its descriptor (its handle on Windows) is read
+};
+
+// Opens a regular file for reading, as read_file_range does: NOT_REGULAR for
+// anything else, told without waiting; FAILED with the system's reason.
+FileRead open_input_file(const std::string& path, InputFile& file, std::string& reason);
+
+// Reads up to length bytes from offset into buffer; got tells how many (fewer
+// only at the end of the file). Returns false with the system's reason when
+// a read fails. One thread at a time reads a file.
+bool read_input_at(const InputFile& file, std::uint64_t offset, void* buffer, std::size_t length, std::size_t& got,
+                   std::string& reason);
+
+void close_input_file(InputFile& file);
+
+// Whether standard error goes to a terminal (a console on Windows), where a
+// line rewritten in place can show a long task's progress.
+bool standard_error_is_terminal();
+
 // What names a file, for telling whether two paths reach the same one: for
 // a file that exists, its device and inode (Windows: the volume serial and
 // the file index), symbolic links followed; for one that does not exist yet,

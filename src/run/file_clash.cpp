@@ -25,6 +25,7 @@ int refuse_clashing_files(const ObservationParams& params) {
   if (!params.screen_only) outputs.push_back(run_file(list_file_path(params.work_dir), FileRole::LIST));
   if (params.has_picture) outputs.push_back(run_file(params.picture_path, FileRole::PICTURE));
   if (params.has_table) outputs.push_back(run_file(params.table_path, FileRole::TABLE));
+  if (params.has_derotation) outputs.push_back(run_file(params.derotation_path, FileRole::DEROTATED_VIDEO));
   if (outputs.empty()) return EXIT_COMPLETE;
 
   std::vector<RunFile> earlier;  // the input, then each output in turn

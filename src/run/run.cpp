@@ -13,6 +13,7 @@
 #include "platform/platform.hpp"
 #include "rotation/exact.hpp"
 #include "rotation/rotation.hpp"
+#include "run/derotate.hpp"
 #include "run/extras.hpp"
 #include "run/file_clash.hpp"
 #include "run/named_object.hpp"
@@ -86,9 +87,13 @@ int run_main(int argc, const char* const* argv) {
   }
   try {
     scan_arguments(argc, argv, params);
+    if (params.has_derotation && !params.has_video) return report_derotation_needs_video();
     if (const int clash = refuse_clashing_files(params); clash != EXIT_COMPLETE) return clash;
     int refused = EXIT_COMPLETE;
     const std::optional<VideoRun> video = read_video(params, refused);
+    if (refused != EXIT_COMPLETE) return refused;
+    std::optional<DerotationPlan> derotation;
+    if (params.has_derotation) derotation = plan_derotation(params, *video, refused);
     if (refused != EXIT_COMPLETE) return refused;
     std::optional<NamedObject> named =
         check_named_object(params, refused, video ? video->start : std::nullopt);
@@ -121,7 +126,13 @@ int run_main(int argc, const char* const* argv) {
     const int written = outcome.written ? write_picture_and_table(params, result, exact, named, clock_of(named, video),
                                                                   outcome.lines)
                                         : EXIT_COMPLETE;
-    const int status = outcome.status != EXIT_COMPLETE ? outcome.status : written;
+    int status = outcome.status != EXIT_COMPLETE ? outcome.status : written;
+    // The derotated video last: it follows the list's angles, so it is made
+    // only once the list is out.
+    if (outcome.written && derotation) {
+      const int derotated = write_derotated_video(params, *video, *derotation, exact, outcome.lines);
+      if (status == EXIT_COMPLETE) status = derotated;
+    }
     return ended(status, summary_error != 0 ? summary_error : outcome.output_error);
   } catch (const ArithmeticFault& fault) {
     return report_arithmetic_fault(fault.number);

@@ -37,6 +37,7 @@ constexpr const char* MAIN_TEXT =
     "\t/V : video SER : nombre d'images, centre, date et heure de chaque image\n"
     "\t/G : image SVG de la rotation (sequence, et nuit avec /C)\n"
     "\t/CSV : tableau CSV de la sequence (une ligne par image)\n"
+    "\t/R : video SER derotee (chaque image tournee de son angle exact)\n"
     "\n"
     "Exemple : rotchamp -l 49.5 -a 145.21 -h 61.7 -i 5 -n 350 -x 128 -y 128 /P c:\\wks\n"
     "Exemple : rotchamp -l 48.85 /L 2.35 /C jupiter /D 2026-12-24T21:30:00 -i 30 -n 5400 -x 320 -y 240\n"

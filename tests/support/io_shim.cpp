@@ -9,6 +9,8 @@
 //                                  disk that follows every 8 MiB of the list; fsync; link), create
 //   ROTCHAMP_SHIM_HOLD_FILE=<file> <file>, then wait until <file>.go exists (at most a minute)
 //                                  before making the call. The run is then provably inside it.
+//   ROTCHAMP_SHIM_PREAD_FAIL=<n>   the n-th read at an offset (pread) fails with EIO: a disk
+//                                  that fails in the middle of a video
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -66,7 +68,16 @@ void hold_at(const char* call, std::atomic<int>& calls) {
   for (int waited = 0; waited < 60000 && access(go.c_str(), F_OK) != 0; ++waited) usleep(1000);
 }
 
-std::atomic<int> writeback_calls{0}, fsync_calls{0}, link_calls{0};
+std::atomic<int> writeback_calls{0}, fsync_calls{0}, link_calls{0}, pread_calls{0};
+
+// Whether this read at an offset is the one asked to fail.
+bool read_fails() {
+  const int number = ++pread_calls;
+  const char* fail = std::getenv("ROTCHAMP_SHIM_PREAD_FAIL");
+  if (fail == nullptr || std::atoi(fail) != number) return false;
+  errno = EIO;
+  return true;
+}
 
 bool refuses_unnamed(int flags) {
   if ((flags & O_TMPFILE) != O_TMPFILE || !wants("ROTCHAMP_SHIM_NO_TMPFILE", "1")) return false;
@@ -122,6 +133,16 @@ int openat64(int directory, const char* path, int flags, ...) {
 int sync_file_range(int fd, off64_t offset, off64_t length, unsigned int flags) {
   hold_at("writeback", writeback_calls);
   return next<int (*)(int, off64_t, off64_t, unsigned int)>("sync_file_range")(fd, offset, length, flags);
+}
+
+ssize_t pread(int fd, void* buffer, size_t length, off_t offset) {
+  if (read_fails()) return -1;
+  return next<ssize_t (*)(int, void*, size_t, off_t)>("pread")(fd, buffer, length, offset);
+}
+
+ssize_t pread64(int fd, void* buffer, size_t length, off64_t offset) {
+  if (read_fails()) return -1;
+  return next<ssize_t (*)(int, void*, size_t, off64_t)>("pread64")(fd, buffer, length, offset);
 }
 
 int fsync(int fd) {
