@@ -126,7 +126,8 @@ for kind in "mono16 0 16 2" "rgb8 100 8 3"; do
   rm -f out.ser copy.ser
 
   # One core, the first frames, in memory.
-  "$python" - "$work/$name.ser" "$memory/one.ser" "$single_frames" <<'EOF'
+  one=$(( frames < single_frames ? frames : single_frames ))
+  "$python" - "$work/$name.ser" "$memory/one.ser" "$one" <<'EOF'
 import struct, sys
 source, target, frames = sys.argv[1], sys.argv[2], int(sys.argv[3])
 with open(source, 'rb') as f:
@@ -146,7 +147,7 @@ EOF
     singles+=("$seconds")
   done
   s=$(printf '%s\n' "${singles[@]}" | median)
-  ours=$(awk -v n="$single_frames" -v t="$s" 'BEGIN { printf "%.1f", n / t }')
+  ours=$(awk -v n="$one" -v t="$s" 'BEGIN { printf "%.1f", n / t }')
   if [ -n "$opencv" ]; then
     references=()
     for _ in $(seq "$repeats"); do

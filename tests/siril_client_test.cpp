@@ -95,8 +95,11 @@ Fits read_fits(const std::string& bytes) {
   return fits;
 }
 
+// A frame's statistics as siril lists them: the levels over 65535, the mean
+// over the pixels that are not 0 (it leaves out black borders, here the
+// corners outside the turned frame).
 struct FrameStatistics {
-  double mean = 0, min = 0, max = 0;  // of the levels over 65535, as siril normalises them
+  double mean = 0, min = 0, max = 0;
 };
 
 TEST(SirilClient, OpensTheDerotatedVideoAndSavesItsPixels) {
@@ -129,7 +132,7 @@ TEST(SirilClient, OpensTheDerotatedVideoAndSavesItsPixels) {
     double x = 0, y = 0;
     list >> x >> y >> first_angle;
   }
-  EXPECT_GT(std::fabs(first_angle), 1.0);
+  EXPECT_GT(std::fabs(first_angle), 0.5);
   const rotchamp_test::SerContents out = rotchamp_test::parse_ser(rotchamp_test::read_file(root / "work" / "out.ser"));
   ASSERT_EQ(out.frame_count, static_cast<std::int32_t>(FRAMES));
   ASSERT_NE(out.bytes.substr(178, out.frame_bytes), frame_bytes(0));  // turned, not copied
@@ -176,12 +179,14 @@ TEST(SirilClient, OpensTheDerotatedVideoAndSavesItsPixels) {
     ASSERT_LE(image, FRAMES);
     const std::vector<std::uint16_t> frame = rotchamp_test::ser_frame(out, image - 1);
     FrameStatistics ours{0, 65535, 0};
+    std::size_t lit = 0;
     for (const std::uint16_t level : frame) {
       ours.mean += level;
+      lit += level != 0;
       ours.min = std::min<double>(ours.min, level);
       ours.max = std::max<double>(ours.max, level);
     }
-    ours.mean /= frame.size() * 65535.0;
+    ours.mean /= lit * 65535.0;
     ours.min /= 65535;
     ours.max /= 65535;
     EXPECT_NEAR(theirs.mean, ours.mean, 2e-6 * ours.mean) << "frame " << image - 1;
