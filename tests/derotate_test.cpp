@@ -9,9 +9,12 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
+#include <regex>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -43,7 +47,8 @@ namespace {
 
 const std::int64_t START = ser_ticks(2026, 12, 24, 21, 30, 0);
 constexpr std::int64_t STEP = 30 * 10000000LL;  // ticks, a frame every 30 s: degrees of turn over a clip
-const std::vector<std::string> POSITION = {"-l", "49.5", "-a", "145.21", "-h", "61.7"};
+// Close to the zenith, where the field turns about a degree between frames.
+const std::vector<std::string> POSITION = {"-l", "45", "-a", "178", "-h", "85"};
 const std::string OLD = "a previous derotated video";
 
 bool big_endian(const SerFile& f) { return f.little_endian != 0; }
@@ -286,5 +291,345 @@ TEST_P(Derotate, WritesEachFrameTurnedByItsListAngle) {
 
 INSTANTIATE_TEST_SUITE_P(Videos, Derotate, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// The byte order of a video above 8 bits comes from its pixels: a header
+// whose field says the other order gives the same frames, with a notice,
+// and the output keeps the input's order and its field as it was.
+TEST(DerotateByteOrder, ComesFromThePixelsAndIsKept) {
+  const std::vector<std::string> arguments = {"-l", "49.5", "-a", "145.21", "-h", "61.7", "/V", "clip.ser",
+                                              "/S", "/R", "out.ser"};
+  const SerFile plain = clip(0, 16, 48, 36, 5);
+  const Outcome reference = run_with(&plain, arguments);
+  ASSERT_EQ(reference.run.status, 0) << reference.run.err;
+  ASSERT_EQ(reference.run.err, "");
+  const std::string& ref = reference.files.at("out.ser");
+  const std::size_t frames_end = 178 + 48 * 36 * 2 * 5;
+  const std::string NOTICE =
+      "Attention : video clip.ser : ordre des octets contraire a l'en-tete, pris d'apres la premiere image\n";
+  const struct {
+    bool big;           // the order of the pixels
+    std::int32_t field;  // what the header says: 0 little-endian
+    bool notice;
+  } cases[] = {{false, 1, true}, {true, 1, false}, {true, 0, true}, {false, 7, true}};
+  for (const auto& c : cases) {
+    const std::string name = std::string(c.big ? "big-endian" : "little-endian") + " pixels, field " +
+                             std::to_string(c.field);
+    SerFile video = clip(0, 16, 48, 36, 5, c.big);
+    video.little_endian = c.field;
+    const Outcome o = run_with(&video, arguments);
+    ASSERT_EQ(o.run.status, 0) << name << ": " << o.run.err;
+    EXPECT_EQ(o.run.err, c.notice ? rotchamp_test::console(NOTICE) : "") << name;
+    EXPECT_EQ(o.run.out, reference.run.out) << name;
+    const std::string& out = o.files.at("out.ser");
+    ASSERT_EQ(out.size(), ref.size()) << name;
+    std::string header = ref.substr(0, 178);
+    rotchamp_test::put_32(header, 22, c.field);
+    EXPECT_TRUE(out.substr(0, 178) == header) << name;
+    std::string frames = ref.substr(178, frames_end - 178);
+    if (c.big) {
+      for (std::size_t i = 0; i < frames.size(); i += 2) std::swap(frames[i], frames[i + 1]);
+    }
+    EXPECT_TRUE(out.substr(178, frames_end - 178) == frames) << name;
+    EXPECT_TRUE(out.substr(frames_end) == ref.substr(frames_end)) << name;
+  }
+}
+
+// What cannot be derotated is refused before anything is written.
+TEST(DerotateRefusal, LeavesEveryFileAsItWas) {
+  const std::map<std::string, std::string> existing = {{"rot.lst", "old list\r\n"}, {"out.ser", OLD}};
+  const std::vector<std::string> REST = {"-i", "5", "-n", "3", "-x", "1", "-y", "1"};
+  const struct {
+    std::string name;
+    std::int32_t color_id;  // of the video; -1 for no /V
+    std::string err;
+  } cases[] = {
+      {"without /V", -1, "/R demande une video /V\n"},
+      {"CYYM", 16, "La derotation ne gere pas la mosaique de clip.ser (ColorID 16)\n"},
+      {"MYYC", 19, "La derotation ne gere pas la mosaique de clip.ser (ColorID 19)\n"},
+      {"undefined kind", 3, "La derotation ne gere pas la mosaique de clip.ser (ColorID 3)\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = POSITION;
+    if (c.color_id >= 0) arguments.insert(arguments.end(), {"/V", "clip.ser"});
+    arguments.insert(arguments.end(), REST.begin(), REST.end());
+    arguments.insert(arguments.end(), {"/G", "night.svg", "/R", "out.ser"});
+    const SerFile video = clip(c.color_id < 0 ? 0 : c.color_id, 8, 8, 8, 3);
+    const Outcome o = run_with(c.color_id < 0 ? nullptr : &video, arguments, existing);
+    EXPECT_EQ(o.run.status, 2) << c.name;
+    EXPECT_EQ(o.run.out, "") << c.name;
+    EXPECT_EQ(o.run.err, rotchamp_test::console(c.err)) << c.name;
+    EXPECT_EQ(o.files, existing) << c.name;
+  }
+}
+
+// A file that cannot be made fails the run after the list, which is written.
+TEST(DerotateFailure, AFileThatCannotBeMadeIsNamed) {
+  const SerFile video = clip(0, 8, 16, 16, 3);
+  const struct {
+    std::string path;
+    std::string err;
+  } cases[] = {
+      {"missing/out.ser", "Impossible de creer missing/out.ser : No such file or directory\n"},
+      {"", "Impossible de creer  : No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = run_with(&video, {"-l", "49.5", "-a", "145.21", "-h", "61.7", "/V", "clip.ser", "/R", c.path});
+    EXPECT_EQ(o.run.status, 1) << c.path;
+    EXPECT_EQ(o.run.err, rotchamp_test::console(c.err)) << c.path;
+    EXPECT_EQ(o.files.size(), 1u) << c.path;  // rot.lst
+    EXPECT_EQ(o.files.count("rot.lst"), 1u) << c.path;
+  }
+}
+
+#ifndef _WIN32
+// A disk that fills while the video is written: the previous file is kept
+// and nothing else is left. A small file system when running as root;
+// otherwise the file size limit stands in for it.
+TEST(DerotateFailure, AFullDiskKeepsThePreviousVideo) {
+  const fs::path root = fs::temp_directory_path() / ("rotchamp-derotate-" + std::to_string(std::random_device{}()));
+  const fs::path disk = root / "work" / "disk";
+  fs::create_directories(disk);
+  fs::create_directories(root / "scratch");
+  rotchamp_test::write_ser(root / "work" / "clip.ser", clip(0, 8, 256, 256, 40));
+  const bool mounted = geteuid() == 0 && mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") == 0;
+  rotchamp_test::write_file(disk / "out.ser", OLD);
+  rotchamp_test::ProgramLaunch launch{rotchamp_test::host_path(ROTCHAMP_PROGRAM),
+                                      {"-l", "49.5", "-a", "145.21", "-h", "61.7", "/V", "clip.ser", "/S", "/R",
+                                       "disk/out.ser"},
+                                      "",
+                                      root / "work",
+                                      root / "scratch"};
+  if (!mounted) launch.file_size_limit = 256 * 1024;
+  const rotchamp_test::ProgramRun run = rotchamp_test::run_program(launch);
+  const auto left = rotchamp_test::files_below(disk);
+  if (mounted) umount(disk.c_str());
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, std::string("Erreur d'ecriture de disk/out.ser : ") +
+                         (mounted ? "No space left on device" : "File too large") + "\n");
+  EXPECT_EQ(left, (std::map<std::string, std::string>{{"out.ser", OLD}}));
+}
+#endif
+
+#ifdef ROTCHAMP_IO_SHIM
+// The environment that preloads the shim (see io_shim.cpp).
+std::vector<std::string> shim(std::vector<std::string> settings) {
+  settings.push_back(std::string("LD_PRELOAD=") + ROTCHAMP_IO_SHIM);
+  settings.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+  return settings;
+}
+#endif
+
+// 24 frames of 512 x 512 in 16 bits, 12 MiB: the writing to disk is started
+// once on the way, then the whole file is synced. With /S the list goes to
+// the screen, so every writeback and sync is the video's.
+const std::vector<std::string> LONG_RUN = {"-l", "49.5", "-a", "145.21", "-h", "61.7", "/V", "clip.ser",
+                                           "/S", "/R", "out.ser"};
+
+// An interrupt while the video is written or synced, the shim holding the
+// run there: the run ends as the signal does, the previous file is kept
+// (or none is left) and no temporary file remains.
+TEST(DerotateInterrupted, KeepsThePreviousVideoAndLeavesNothing) {
+#ifndef ROTCHAMP_IO_SHIM
+  GTEST_SKIP() << "no signals to send here";
+#else
+  const SerFile video = clip(0, 16, 512, 512, 24);
+  const Outcome complete = run_with(&video, LONG_RUN);
+  ASSERT_EQ(complete.run.status, 0) << complete.run.err;
+  const struct {
+    const char* name;
+    int signal_number;
+    const char* hold;
+    bool unnamed;
+    bool previous;
+  } cases[] = {
+      {"SIGTERM at the first 8 MiB, unnamed", SIGTERM, "writeback:1", true, true},
+      {"SIGINT at the first 8 MiB, named", SIGINT, "writeback:1", false, true},
+      {"SIGHUP during the sync, unnamed", SIGHUP, "fsync:1", true, true},
+      {"SIGTERM during the sync, named", SIGTERM, "fsync:1", false, true},
+      {"SIGINT at the first 8 MiB, named, no previous file", SIGINT, "writeback:1", false, false},
+  };
+  for (const auto& c : cases) {
+    std::map<std::string, std::string> existing;
+    if (c.previous) existing["out.ser"] = OLD;
+    const Outcome o = run_with(&video, LONG_RUN, existing, [&](rotchamp_test::ProgramLaunch& l, const fs::path& root) {
+      const fs::path held = root / "scratch" / "held";
+      std::vector<std::string> settings{std::string("ROTCHAMP_SHIM_HOLD=") + c.hold,
+                                        "ROTCHAMP_SHIM_HOLD_FILE=" + held.string()};
+      if (!c.unnamed) settings.push_back("ROTCHAMP_SHIM_NO_TMPFILE=1");
+      l.environment = shim(settings);
+      l.signal_number = c.signal_number;
+      l.signal_after_file = held;
+      l.release_file = held.string() + ".go";
+    });
+    EXPECT_EQ(o.run.status, 128 + c.signal_number) << c.name;
+    EXPECT_EQ(o.run.out, complete.run.out) << c.name;
+    EXPECT_EQ(o.run.err, "") << c.name;
+    EXPECT_EQ(o.files, existing) << c.name;
+  }
+#endif
+}
+
+// A read that fails in the middle of the video fails the run: the previous
+// file is kept and nothing else is left, whether the pending file is
+// unnamed or named.
+TEST(DerotateFailure, AReadErrorInTheMiddleKeepsThePreviousVideo) {
+#ifndef ROTCHAMP_IO_SHIM
+  GTEST_SKIP() << "no shim to fail a read here";
+#else
+  const SerFile video = clip(0, 8, 64, 64, 10);  // 8 bits: the frames are read once each, in order
+  for (bool unnamed : {true, false}) {
+    const Outcome o = run_with(&video, {"-l", "49.5", "-a", "145.21", "-h", "61.7", "/V", "clip.ser", "/R", "out.ser"},
+                               {{"out.ser", OLD}}, [&](rotchamp_test::ProgramLaunch& l, const fs::path&) {
+                                 std::vector<std::string> settings{"ROTCHAMP_SHIM_PREAD_FAIL=5"};
+                                 if (!unnamed) settings.push_back("ROTCHAMP_SHIM_NO_TMPFILE=1");
+                                 l.environment = shim(settings);
+                               });
+    EXPECT_EQ(o.run.status, 1) << unnamed;
+    EXPECT_EQ(o.run.err, "Erreur de lecture de clip.ser : Input/output error\n") << unnamed;
+    EXPECT_EQ(o.files.size(), 2u) << unnamed;
+    EXPECT_EQ(o.files.count("rot.lst"), 1u) << unnamed;
+    EXPECT_EQ(o.files.count("out.ser") == 1 ? o.files.at("out.ser") : "", OLD) << unnamed;
+  }
+#endif
+}
+
+#ifdef __linux__
+// Starts the program in directory with standard output to /dev/null and
+// standard error to the terminal named (or /dev/null for none).
+pid_t start_directly(const fs::path& directory, const std::vector<std::string>& arguments,
+                     const char* error_terminal) {
+  std::vector<std::string> words{ROTCHAMP_PROGRAM};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 1);
+    if (error_terminal != nullptr) {
+      setsid();  // the terminal becomes the child's own
+      const int terminal = open(error_terminal, O_RDWR);
+      termios modes;
+      tcgetattr(terminal, &modes);
+      modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // the bytes as written
+      tcsetattr(terminal, TCSANOW, &modes);
+      dup2(terminal, 2);
+    } else {
+      dup2(null, 2);
+    }
+    if (chdir(directory.c_str()) != 0) _exit(127);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  return child;
+}
+
+int exit_status(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+// Waits for the program, reading its peak resident size (VmHWM, KiB) as it
+// runs: the system's account of a child counts the test's own pages copied
+// before the exec, so the program's own is read instead, once it runs. The
+// last reading comes a millisecond at most before the end.
+int wait_watching(pid_t child, long& peak_kib) {
+  const std::string status_file = "/proc/" + std::to_string(child) + "/status";
+  peak_kib = 0;
+  for (;;) {
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) return exit_status(status);
+    std::ifstream in(status_file);
+    bool program = false;  // the copy of the test before its exec has another name
+    for (std::string line; std::getline(in, line);) {
+      if (line == "Name:\trotchamp") program = true;
+      if (program && line.rfind("VmHWM:", 0) == 0) peak_kib = std::max(peak_kib, std::stol(line.substr(6)));
+    }
+    usleep(1000);
+  }
+}
+
+// On a terminal the progress is one line rewritten in place, at most ten
+// times a second, ended by a line break; its last form counts every frame.
+TEST(DerotateProgress, IsOneLineRewrittenOnATerminal) {
+  const fs::path root = fs::temp_directory_path() / ("rotchamp-derotate-" + std::to_string(std::random_device{}()));
+  fs::create_directories(root);
+  rotchamp_test::write_ser(root / "clip.ser", clip(0, 16, 512, 512, 60));
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string terminal = ptsname(master);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = start_directly(
+      root, {"-l", "49.5", "-a", "145.21", "-h", "61.7", "/V", "clip.ser", "/S", "/R", "out.ser"}, terminal.c_str());
+  std::string err;
+  char buffer[4096];
+  for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) err.append(buffer, static_cast<std::size_t>(n));
+  int status = 0;
+  waitpid(child, &status, 0);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  close(master);
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+  EXPECT_EQ(exit_status(status), 0);
+  const std::string last = "\rDerotation : 60 / 60 images (100 %), 0 s restantes";
+  ASSERT_GE(err.size(), last.size() + 1) << err;
+  ASSERT_EQ(err.back(), '\n') << err;
+  // Every form of the line, each after a carriage return; the last one
+  // blanked to the length of the longest.
+  const std::regex form(R"(Derotation : (\d+) / 60 images \((\d+) %\), (\d+) s restantes *)");
+  std::vector<std::string> forms;
+  for (std::size_t at = 0; at < err.size() - 1;) {
+    ASSERT_EQ(err[at], '\r') << err;
+    const std::size_t next = err.find('\r', at + 1);
+    forms.push_back(err.substr(at + 1, (next == std::string::npos ? err.size() - 1 : next) - at - 1));
+    at = next == std::string::npos ? err.size() - 1 : next;
+  }
+  unsigned previous = 0;
+  for (const std::string& f : forms) {
+    std::smatch parts;
+    ASSERT_TRUE(std::regex_match(f, parts, form)) << '"' << f << '"';
+    const unsigned done = static_cast<unsigned>(std::stoul(parts[1]));
+    EXPECT_GT(done, previous) << f;
+    EXPECT_EQ(std::stoul(parts[2]), done * 100 / 60) << f;
+    previous = done;
+  }
+  EXPECT_EQ(forms.back().substr(0, last.size() - 1), last.substr(1));
+  EXPECT_LE(forms.size(), 2 + seconds * 10) << err;
+}
+
+// The frames in flight are bounded: large frames are shared out in bands
+// instead of each thread holding its own, and small frames are held a few
+// at a time. The peak resident size stays within 64 MB and four frames (as
+// turned, 2 bytes a sample), whatever the number of cores.
+TEST(DerotateMemory, StaysWithinItsBound) {
+  const struct {
+    std::int32_t width, height, frames;
+  } cases[] = {{2048, 2048, 6}, {320, 240, 1500}};
+  for (const auto& c : cases) {
+    const fs::path root = fs::temp_directory_path() / ("rotchamp-derotate-" + std::to_string(std::random_device{}()));
+    fs::create_directories(root);
+    SerFile video;  // frames of zeros, as a hole
+    video.depth = 16;
+    video.width = c.width;
+    video.height = c.height;
+    video.frame_count = c.frames;
+    video.date_time_utc = START;
+    rotchamp_test::write_ser(root / "clip.ser", video);
+    const pid_t child = start_directly(
+        root, {"-l", "49.5", "-a", "145.21", "-h", "61.7", "-i", "30", "/V", "clip.ser", "/S", "/R", "out.ser"},
+        nullptr);
+    long resident = 0;  // KiB
+    const int status = wait_watching(child, resident);
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+    const double frame_mib = 2.0 * c.width * c.height / (1 << 20);
+    EXPECT_EQ(status, 0) << c.width;
+    EXPECT_LE(resident / 1024.0, 64 * 1e6 / (1 << 20) + 4 * frame_mib)
+        << c.width << " x " << c.height << ": " << resident << " KiB";
+  }
+}
+#endif
 
 }  // namespace

@@ -53,6 +53,11 @@ std::vector<Case> cases() {
       {"VideoThroughASymbolicLink", Setup::SYMBOLIC_LINK, {"/V", "link.ser", "/CSV", "cap.ser"}, "cap.ser",
        "la video /V"},
       {"HardLinkToTheVideo", Setup::HARD_LINK, {"/V", "cap.ser", "/CSV", "hard.ser"}, "hard.ser", "la video /V"},
+      {"DerotatedOverTheVideo", Setup::NONE, {"/V", "cap.ser", "/R", "cap.ser"}, "cap.ser", "la video /V"},
+      {"DerotatedThroughAHardLinkToTheVideo", Setup::HARD_LINK, {"/V", "cap.ser", "/R", "hard.ser"}, "hard.ser",
+       "la video /V"},
+      {"DerotatedOverTheTable", Setup::NONE, {"/V", "cap.ser", "/CSV", "x", "/R", "./x"}, "./x", "le tableau /CSV"},
+      {"DerotatedOverTheList", Setup::NONE, {"/V", "cap.ser", "/R", "rot.lst"}, "rot.lst", "la liste rot.lst"},
   };
 }
 

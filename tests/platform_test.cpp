@@ -1,6 +1,10 @@
-// Where rot.lst goes for a working directory.
+// Where rot.lst goes for a working directory, and a file read at offsets
+// beyond 4 GiB.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 
 #include "platform/platform.hpp"
@@ -35,6 +39,37 @@ TEST(ListFilePath, PutsTheFileInsideTheWorkingDirectory) {
   };
 #endif
   for (const PathCase& c : cases) EXPECT_EQ(list_file_path(c.work_dir), c.path) << '"' << c.work_dir << '"';
+}
+
+// A file of 5 GiB (a hole where the file system allows, as large videos'
+// tests are) read at offsets past 2^32: the bytes written there, and a read
+// across the end of the file that gives what is left.
+TEST(InputFile, IsReadAtOffsetsBeyondFourGigabytes) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("rotchamp-offsets-" + std::to_string(std::random_device{}()));
+  const std::uint64_t marker_at = (std::uint64_t{1} << 32) + 17;  // bytes
+  const std::uint64_t size = 5ull << 30;
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.seekp(static_cast<std::streamoff>(marker_at));
+    out.write("marker", 6);
+    out.seekp(static_cast<std::streamoff>(size - 4));
+    out.write("end!", 4);
+    ASSERT_TRUE(out.good());
+  }
+  InputFile input;
+  std::string reason;
+  ASSERT_EQ(open_input_file(path.string(), input, reason), FileRead::READ) << reason;
+  char bytes[16] = {};
+  std::size_t got = 0;
+  EXPECT_TRUE(read_input_at(input, marker_at - 1, bytes, 8, got, reason)) << reason;
+  EXPECT_EQ(got, 8u);
+  EXPECT_EQ(std::string(bytes, 8), std::string("\0marker\0", 8));
+  EXPECT_TRUE(read_input_at(input, size - 6, bytes, 16, got, reason)) << reason;
+  EXPECT_EQ(got, 6u);
+  EXPECT_EQ(std::string(bytes, got), std::string("\0\0end!", 6));
+  close_input_file(input);
+  std::filesystem::remove(path);
 }
 
 }  // namespace
