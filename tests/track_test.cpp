@@ -23,6 +23,7 @@
 #include "params/params.hpp"
 #include "rotation/exact.hpp"
 #include "run/named_object.hpp"
+#include "support/named_object_run.hpp"
 #include "support/platform_expectations.hpp"
 #include "support/run_program.hpp"
 
@@ -30,6 +31,9 @@ namespace rotchamp {
 namespace {
 
 namespace fs = std::filesystem;
+using Prepared = rotchamp_test::NamedObjectRun;
+using rotchamp_test::direct_place;
+using rotchamp_test::parallactic;
 
 constexpr double RADIANS_PER_DEGREE = std::numbers::pi / 180;
 
@@ -40,46 +44,6 @@ constexpr double HOUR_ANGLE_RATE = 6e-12;   // degrees per second
 constexpr double DECLINATION_RATE = 2e-12;  // degrees per second
 constexpr double FIELD_RATE = 1e-11;        // degrees per second, of the exact angle
 constexpr double ANGLE = 3e-10;             // degrees, of the exact angle
-
-// A run's object and its exact rotation along the track, as the program
-// builds them.
-struct Prepared {
-  ObservationParams params;
-  NamedObject named;
-  ExactRotation exact;
-  std::uint32_t lines = 0;
-};
-
-Prepared prepare(const std::vector<std::string>& arguments) {
-  std::vector<const char*> argv{"rotchamp"};
-  for (const std::string& a : arguments) argv.push_back(a.c_str());
-  Prepared p;
-  init_params(p.params);
-  scan_arguments(static_cast<int>(argv.size()), argv.data(), p.params);
-  int status = 0;
-  const std::optional<NamedObject> named = check_named_object(p.params, status);
-  EXPECT_TRUE(named);
-  if (!named) return p;
-  p.named = *named;
-  place_named_object(p.named, p.params);
-  p.exact = prepare_exact_rotation(p.params);
-  p.lines = list_line_count(p.params);
-  p.exact.track = track_named_object(p.named, p.exact, p.lines);
-  return p;
-}
-
-ApparentPlace direct_place(const Prepared& p, double seconds) {
-  return apparent_place(p.named.object, p.named.site, p.named.instant, seconds);
-}
-
-// The parallactic angle of a place, degrees.
-double parallactic(double latitude, const ApparentPlace& place) {
-  const double phi = latitude * RADIANS_PER_DEGREE, h = place.hour_angle * RADIANS_PER_DEGREE,
-               d = place.declination * RADIANS_PER_DEGREE;
-  const double n = std::cos(phi) * std::sin(h);
-  const double dd = std::sin(phi) * std::cos(d) - std::cos(phi) * std::sin(d) * std::cos(h);
-  return std::atan2(n, dd) / RADIANS_PER_DEGREE;
-}
 
 // The place computed directly at a time, and how fast it changes there: the
 // five-point derivative of the places `spacing` seconds apart.
@@ -164,7 +128,7 @@ const std::vector<TrackCase> TRACKS = {
 
 TEST(NamedObjectTrack, FollowsThePlacesComputedAtEachImage) {
   for (const TrackCase& c : TRACKS) {
-    const Prepared p = prepare(c.arguments);
+    const Prepared p = rotchamp_test::prepare_named_object_run(c.arguments);
     ASSERT_TRUE(p.exact.track) << c.name;
     const std::vector<double> angles = direct_angles(p);
     for (std::uint32_t j = 0; j < p.lines; ++j) {
@@ -197,7 +161,7 @@ TEST(NamedObjectTrack, TheListHoldsTheAnglesOfThePlacesComputedDirectly) {
     const TrackCase& c = *std::find_if(TRACKS.begin(), TRACKS.end(), [&](const TrackCase& t) { return t.name == name; });
     std::vector<std::string> arguments = c.arguments;
     for (const char* a : {"-x", "1", "-y", "1"}) arguments.emplace_back(a);
-    const Prepared p = prepare(arguments);
+    const Prepared p = rotchamp_test::prepare_named_object_run(arguments);
     const std::vector<double> expected = direct_angles(p);
     const fs::path root = fs::temp_directory_path() / ("rotchamp-track-" + std::to_string(std::random_device{}()));
     fs::create_directories(root / "work");
@@ -228,7 +192,7 @@ TEST(NamedObjectTrack, TheListHoldsTheAnglesOfThePlacesComputedDirectly) {
 // interpolated from samples on both sides, as everywhere else: a year of the
 // Moon, whose samples are then 53 minutes apart.
 TEST(NamedObjectTrack, ItsFirstAndLastSpansFollowThePlacesAsTheMiddleDoes) {
-  const Prepared p = prepare({"-l", "27.63199", "/L", "105.25796", "/C", "lune", "/D", "2010-01-01T00:00:00", "-i",
+  const Prepared p = rotchamp_test::prepare_named_object_run({"-l", "27.63199", "/L", "105.25796", "/C", "lune", "/D", "2010-01-01T00:00:00", "-i",
                               "1/600", "-n", "52560", "-x", "1", "-y", "1"});
   ASSERT_TRUE(p.exact.track);
   const double step = p.exact.track->step;
@@ -321,7 +285,7 @@ TEST(CornerLine, GivesTheFastestTurnOfThePlacesComputedDirectly) {
     ASSERT_NE(at, std::string::npos) << c.name << ": " << run.out;
     const std::string line = run.out.substr(at, run.out.find('\n', at) - at);
 
-    const Prepared p = prepare(c.arguments);
+    const Prepared p = rotchamp_test::prepare_named_object_run(c.arguments);
     const double radius = std::hypot(p.params.center_x, p.params.center_y);
     const double expected = 1 / (radius * direct_peak_rate(p, c.spacing) * RADIANS_PER_DEGREE);  // seconds
     char radius_text[64];

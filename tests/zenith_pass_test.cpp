@@ -20,6 +20,7 @@
 #include "params/params.hpp"
 #include "rotation/exact.hpp"
 #include "run/named_object.hpp"
+#include "support/named_object_run.hpp"
 #include "support/platform_expectations.hpp"
 #include "support/run_program.hpp"
 #include "support/sequence_files.hpp"
@@ -28,8 +29,10 @@ namespace rotchamp {
 namespace {
 
 namespace fs = std::filesystem;
+using Prepared = rotchamp_test::NamedObjectRun;
+using rotchamp_test::direct_place;
+using rotchamp_test::parallactic;
 
-constexpr double RADIANS_PER_DEGREE = std::numbers::pi / 180;
 constexpr double AGREEMENT = 1e-6;  // degrees, of the list's angles with the direct places
 
 struct PassCase {
@@ -49,54 +52,17 @@ const std::vector<PassCase> PASSES = {
     {"Mars", {"-l", "25.7617", "/L", "-80.1918", "/C", "mars", "/D", "2025-01-20T05:00:00", "-i", "1/20", "-n", "61"}},
 };
 
-// A run's object, its exact rotation along the track as the program builds
-// it, and the list's length.
-struct Prepared {
-  ObservationParams params;
-  NamedObject named;
-  ExactRotation exact;
-  std::uint32_t lines = 0;
-};
-
-Prepared prepare(const std::vector<std::string>& arguments) {
-  std::vector<const char*> argv{"rotchamp"};
-  for (const std::string& a : arguments) argv.push_back(a.c_str());
-  Prepared p;
-  init_params(p.params);
-  scan_arguments(static_cast<int>(argv.size()), argv.data(), p.params);
-  int status = 0;
-  const std::optional<NamedObject> named = check_named_object(p.params, status);
-  EXPECT_TRUE(named);
-  if (!named) return p;
-  p.named = *named;
-  place_named_object(p.named, p.params);
-  p.exact = prepare_exact_rotation(p.params);
-  p.lines = list_line_count(p.params);
-  p.exact.track = track_named_object(p.named, p.exact, p.lines);
-  return p;
-}
-
-// The parallactic angle of a place, degrees.
-double parallactic(double latitude, const ApparentPlace& place) {
-  const double phi = latitude * RADIANS_PER_DEGREE, h = place.hour_angle * RADIANS_PER_DEGREE,
-               d = place.declination * RADIANS_PER_DEGREE;
-  const double n = std::cos(phi) * std::sin(h);
-  const double dd = std::sin(phi) * std::cos(d) - std::cos(phi) * std::sin(d) * std::cos(h);
-  return std::atan2(n, dd) / RADIANS_PER_DEGREE;
-}
-
 // Each image's angle from the places computed at its own time: the sense x
 // (q(0) - q(t)), followed from image to image. The smallest zenith distance
 // of the images goes to closest.
 std::vector<double> direct_angles(const Prepared& p, double& closest) {
   const double latitude = p.named.site.latitude;
-  double previous = parallactic(latitude, apparent_place(p.named.object, p.named.site, p.named.instant, 0));
+  double previous = parallactic(latitude, direct_place(p, 0));
   double angle = 0;
   closest = 180;
   std::vector<double> angles;
   for (std::uint32_t j = 0; j < p.lines; ++j) {
-    const ApparentPlace place =
-        apparent_place(p.named.object, p.named.site, p.named.instant, image_seconds(p.exact, j));
+    const ApparentPlace place = direct_place(p, image_seconds(p.exact, j));
     const double q = parallactic(latitude, place);
     angle -= p.exact.sense * std::remainder(q - previous, 360.0);
     previous = q;
@@ -108,7 +74,7 @@ std::vector<double> direct_angles(const Prepared& p, double& closest) {
 
 TEST(ZenithPass, ListAnglesFollowThePlacesComputedAtEachImage) {
   for (const PassCase& c : PASSES) {
-    const Prepared p = prepare(c.arguments);
+    const Prepared p = rotchamp_test::prepare_named_object_run(c.arguments);
     ASSERT_TRUE(p.exact.track) << c.name;
     double closest;
     const std::vector<double> expected = direct_angles(p, closest);
@@ -147,7 +113,7 @@ TEST(ZenithPass, TableFollowsThePlacesComputedAtEachImage) {
     const TableRun outcome = run_with_table(c.arguments);
     ASSERT_EQ(outcome.run.status, 0) << c.name << ": " << outcome.run.err;
     const rotchamp_test::Table table = rotchamp_test::read_table(outcome.table);
-    const Prepared p = prepare(c.arguments);
+    const Prepared p = rotchamp_test::prepare_named_object_run(c.arguments);
     double closest;
     const std::vector<double> expected = direct_angles(p, closest);
     ASSERT_EQ(table.rows.size(), expected.size()) << c.name;
@@ -178,13 +144,13 @@ TEST(ZenithPass, TheMoonHalfADegreeFromTheZenithAgreesWithTheReferences) {
 // then 10000 at most, 53 minutes apart, and the place between them still
 // follows the one computed directly.
 TEST(NamedObjectTrack, FollowsThePlaceComputedDirectlyOverAYear) {
-  const Prepared p = prepare({"-l", "27.63199", "/L", "105.25796", "/C", "lune", "/D", "2010-01-01T00:00:00", "-i",
+  const Prepared p = rotchamp_test::prepare_named_object_run({"-l", "27.63199", "/L", "105.25796", "/C", "lune", "/D", "2010-01-01T00:00:00", "-i",
                               "1/600", "-n", "52560", "-x", "1", "-y", "1"});
   ASSERT_TRUE(p.exact.track);
   const double last = image_seconds(p.exact, p.lines - 1);
   for (int k = 0; k <= 997; ++k) {
     const double t = last * k / 997;  // between the samples, most of them
-    const ApparentPlace direct = apparent_place(p.named.object, p.named.site, p.named.instant, t);
+    const ApparentPlace direct = direct_place(p, t);
     const TrackPlace place = track_place(*p.exact.track, t);
     EXPECT_NEAR(std::remainder(place.hour_angle - direct.hour_angle, 360.0), 0, 1e-8) << "at " << t << " s";
     EXPECT_NEAR(place.declination, direct.declination, 1e-8) << "at " << t << " s";
