@@ -35,6 +35,7 @@
 #include "output/rotation_list.hpp"
 #include "rotation/exact.hpp"
 #include "run/video.hpp"
+#include "support/fault_setup.hpp"
 #include "support/platform_expectations.hpp"
 #include "support/run_program.hpp"
 #include "support/ser_writer.hpp"
@@ -388,36 +389,30 @@ TEST(DerotateFailure, AFileThatCannotBeMadeIsNamed) {
 TEST(DerotateFailure, AFullDiskKeepsThePreviousVideo) {
   const fs::path root = fs::temp_directory_path() / ("rotchamp-derotate-" + std::to_string(std::random_device{}()));
   const fs::path disk = root / "work" / "disk";
-  fs::create_directories(disk);
   fs::create_directories(root / "scratch");
-  rotchamp_test::write_ser(root / "work" / "clip.ser", clip(0, 8, 256, 256, 40));
-  const bool mounted = geteuid() == 0 && mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") == 0;
-  rotchamp_test::write_file(disk / "out.ser", OLD);
-  rotchamp_test::ProgramLaunch launch{rotchamp_test::host_path(ROTCHAMP_PROGRAM),
-                                      {"-l", "49.5", "-a", "145.21", "-h", "61.7", "/V", "clip.ser", "/S", "/R",
-                                       "disk/out.ser"},
-                                      "",
-                                      root / "work",
-                                      root / "scratch"};
-  if (!mounted) launch.file_size_limit = 256 * 1024;
-  const rotchamp_test::ProgramRun run = rotchamp_test::run_program(launch);
-  const auto left = rotchamp_test::files_below(disk);
-  if (mounted) umount(disk.c_str());
+  rotchamp_test::ProgramRun run;
+  std::map<std::string, std::string> left;
+  std::string reason;
+  {
+    const rotchamp_test::SmallDisk small(disk);
+    reason = small.full_reason();
+    rotchamp_test::write_ser(root / "work" / "clip.ser", clip(0, 8, 256, 256, 40));
+    rotchamp_test::write_file(disk / "out.ser", OLD);
+    rotchamp_test::ProgramLaunch launch{rotchamp_test::host_path(ROTCHAMP_PROGRAM),
+                                        {"-l", "49.5", "-a", "145.21", "-h", "61.7", "/V", "clip.ser", "/S", "/R",
+                                         "disk/out.ser"},
+                                        "",
+                                        root / "work",
+                                        root / "scratch"};
+    small.limit(launch);
+    run = rotchamp_test::run_program(launch);
+    left = rotchamp_test::files_below(disk);
+  }
   std::error_code ignored;
   fs::remove_all(root, ignored);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, std::string("Erreur d'ecriture de disk/out.ser : ") +
-                         (mounted ? "No space left on device" : "File too large") + "\n");
+  EXPECT_EQ(run.err, "Erreur d'ecriture de disk/out.ser : " + reason + "\n");
   EXPECT_EQ(left, (std::map<std::string, std::string>{{"out.ser", OLD}}));
-}
-#endif
-
-#ifdef ROTCHAMP_IO_SHIM
-// The environment that preloads the shim (see io_shim.cpp).
-std::vector<std::string> shim(std::vector<std::string> settings) {
-  settings.push_back(std::string("LD_PRELOAD=") + ROTCHAMP_IO_SHIM);
-  settings.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
-  return settings;
 }
 #endif
 
@@ -458,7 +453,7 @@ TEST(DerotateInterrupted, KeepsThePreviousVideoAndLeavesNothing) {
       std::vector<std::string> settings{std::string("ROTCHAMP_SHIM_HOLD=") + c.hold,
                                         "ROTCHAMP_SHIM_HOLD_FILE=" + held.string()};
       if (!c.unnamed) settings.push_back("ROTCHAMP_SHIM_NO_TMPFILE=1");
-      l.environment = shim(settings);
+      l.environment = rotchamp_test::with_io_shim(settings);
       l.signal_number = c.signal_number;
       l.signal_after_file = held;
       l.release_file = held.string() + ".go";
@@ -484,7 +479,7 @@ TEST(DerotateFailure, AReadErrorInTheMiddleKeepsThePreviousVideo) {
                                {{"out.ser", OLD}}, [&](rotchamp_test::ProgramLaunch& l, const fs::path&) {
                                  std::vector<std::string> settings{"ROTCHAMP_SHIM_PREAD_FAIL=5"};
                                  if (!unnamed) settings.push_back("ROTCHAMP_SHIM_NO_TMPFILE=1");
-                                 l.environment = shim(settings);
+                                 l.environment = rotchamp_test::with_io_shim(settings);
                                });
     EXPECT_EQ(o.run.status, 1) << unnamed;
     EXPECT_EQ(o.run.err, "Erreur de lecture de clip.ser : Input/output error\n") << unnamed;

@@ -20,6 +20,7 @@
 #endif
 
 #include "support/example_run.hpp"
+#include "support/fault_setup.hpp"
 #include "support/platform_expectations.hpp"
 #include "support/run_program.hpp"
 
@@ -90,40 +91,33 @@ struct Scratch {
   return files;
 }
 
-#ifdef ROTCHAMP_IO_SHIM
-// The environment that preloads the shim; ASan accepts a library loaded
-// before its runtime.
-std::vector<std::string> shim(std::vector<std::string> settings) {
-  settings.push_back(std::string("LD_PRELOAD=") + ROTCHAMP_IO_SHIM);
-  settings.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
-  return settings;
-}
-#endif
-
 TEST(FullDisk, KeepsThePreviousListAndLeavesNothingElse) {
 #ifdef _WIN32
   GTEST_SKIP() << "no small file system nor file size limit can be set here";
 #else
   Scratch scratch("full-disk");
   const fs::path disk = scratch.work() / "disk";
-  fs::create_directories(disk);
-  // A small file system when running as root (as CI does); otherwise the
-  // process's file size limit stands in for it.
-  const bool mounted = geteuid() == 0 && mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") == 0;
-  rotchamp_test::write_file(disk / "rot.lst", OLD_LIST);
-  ProgramLaunch launch = scratch.launch(with(EXAMPLE, {"-n", "100000", "/P", disk.string()}));
-  if (!mounted) launch.file_size_limit = 256 * 1024;
-  const ProgramRun run = rotchamp_test::run_program(launch);
-  const auto left = left_in(disk);
-  if (mounted) umount(disk.c_str());
+  bool mounted;
+  ProgramRun run;
+  std::map<std::string, std::string> left;
+  std::string reason;
+  {
+    const rotchamp_test::SmallDisk small(disk);
+    mounted = small.mounted;
+    reason = small.full_reason();
+    rotchamp_test::write_file(disk / "rot.lst", OLD_LIST);
+    ProgramLaunch launch = scratch.launch(with(EXAMPLE, {"-n", "100000", "/P", disk.string()}));
+    small.limit(launch);
+    run = rotchamp_test::run_program(launch);
+    left = left_in(disk);
+  }
 
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out,
             "-> L'angle horaire est de : -16.920 Deg (-0.005 Deg par sec.)\n"
             "-> L'angle moyen est de : -0.001 Deg par image\n"
             "-> L'angle evalue est de : -94.002 Deg pour 20000.00 sec.\n");
-  EXPECT_EQ(run.err, "Erreur d'ecriture de " + list_path_text(disk.string()) + " : " +
-                         (mounted ? "No space left on device" : "File too large") + "\n");
+  EXPECT_EQ(run.err, "Erreur d'ecriture de " + list_path_text(disk.string()) + " : " + reason + "\n");
   EXPECT_EQ(left, (std::map<std::string, std::string>{{"rot.lst", OLD_LIST}}));
   if (!mounted) std::printf("(the file size limit stood in for a full disk: not root, or no tmpfs)\n");
 #endif
@@ -149,7 +143,7 @@ ProgramLaunch held_launch(const Scratch& scratch, const std::string& hold, bool 
   const fs::path held = scratch.root / "scratch" / "held";
   std::vector<std::string> settings{"ROTCHAMP_SHIM_HOLD=" + hold, "ROTCHAMP_SHIM_HOLD_FILE=" + held.string()};
   if (!unnamed) settings.push_back("ROTCHAMP_SHIM_NO_TMPFILE=1");
-  launch.environment = shim(settings);
+  launch.environment = rotchamp_test::with_io_shim(settings);
   launch.signal_number = signal_number;
   launch.signal_after_file = held;
   launch.release_file = held.string() + ".go";
@@ -344,7 +338,7 @@ TEST(LongPaths, TheListIsWrittenWhereverItsPathFits) {
     ASSERT_GE(level, 0);
     close(level);
     ProgramLaunch launch = scratch.launch(with(EXAMPLE, {"/P", directory}));
-    if (!unnamed) launch.environment = shim({"ROTCHAMP_SHIM_NO_TMPFILE=1"});
+    if (!unnamed) launch.environment = rotchamp_test::with_io_shim({"ROTCHAMP_SHIM_NO_TMPFILE=1"});
     const ProgramRun run = rotchamp_test::run_program(launch);
     std::map<std::string, std::string> left;
     add_files_at(work, "", left);
@@ -369,7 +363,7 @@ TEST(TakenName, TheNextTemporaryNameIsUsed) {
     ProgramLaunch launch = scratch.launch(
         with({"-c", "echo theirs > rot.lst.$$-0.tmp && exec \"$0\" \"$@\"", ROTCHAMP_PROGRAM}, EXAMPLE));
     launch.program = "/bin/sh";
-    if (!unnamed) launch.environment = shim({"ROTCHAMP_SHIM_NO_TMPFILE=1"});
+    if (!unnamed) launch.environment = rotchamp_test::with_io_shim({"ROTCHAMP_SHIM_NO_TMPFILE=1"});
     const ProgramRun run = rotchamp_test::run_program(launch);
 
     EXPECT_EQ(run.status, 0) << (unnamed ? "unnamed" : "named");
@@ -398,7 +392,7 @@ TEST(FileSizeLimit, FailsTheWriteAndLeavesNothingBehind) {
     rotchamp_test::write_file(scratch.work() / "rot.lst", OLD_LIST);
     ProgramLaunch launch = scratch.launch(with(EXAMPLE, {"-n", "100000"}));
     launch.file_size_limit = 256 * 1024;
-    if (!unnamed) launch.environment = shim({"ROTCHAMP_SHIM_NO_TMPFILE=1"});
+    if (!unnamed) launch.environment = rotchamp_test::with_io_shim({"ROTCHAMP_SHIM_NO_TMPFILE=1"});
     const ProgramRun run = rotchamp_test::run_program(launch);
 
     EXPECT_EQ(run.status, 1) << (unnamed ? "unnamed" : "named");
@@ -435,7 +429,7 @@ TEST(Sync, PutsTheListOnDiskBeforeItReplacesTheOldOne) {
     ProgramLaunch launch = scratch.launch(EXAMPLE);
     std::vector<std::string> settings{"ROTCHAMP_SHIM_LOG=" + log.string()};
     if (!unnamed) settings.push_back("ROTCHAMP_SHIM_NO_TMPFILE=1");
-    launch.environment = shim(settings);
+    launch.environment = rotchamp_test::with_io_shim(settings);
     const ProgramRun run = rotchamp_test::run_program(launch);
     ASSERT_EQ(run.status, 0);
     // The file's sync, its name (an unnamed file gets one only then), the
@@ -458,7 +452,7 @@ TEST(Sync, AFailedSyncKeepsThePreviousList) {
     ProgramLaunch launch = scratch.launch(EXAMPLE);
     std::vector<std::string> settings{"ROTCHAMP_SHIM_FSYNC=fail"};
     if (!unnamed) settings.push_back("ROTCHAMP_SHIM_NO_TMPFILE=1");
-    launch.environment = shim(settings);
+    launch.environment = rotchamp_test::with_io_shim(settings);
     const ProgramRun run = rotchamp_test::run_program(launch);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, SUMMARY);

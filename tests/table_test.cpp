@@ -22,6 +22,7 @@
 #include "rotation/exact.hpp"
 #include "sky/sky.hpp"
 #include "support/example_run.hpp"
+#include "support/fault_setup.hpp"
 #include "support/platform_expectations.hpp"
 #include "support/run_program.hpp"
 #include "support/sequence_files.hpp"
@@ -487,8 +488,8 @@ TEST(Table, AHeldWriterLosesNoRow) {
   const fs::path held = root / "scratch" / "held";
   rotchamp_test::ProgramLaunch launch{rotchamp_test::host_path(ROTCHAMP_PROGRAM), arguments, "", root / "work",
                                       root / "scratch"};
-  launch.environment = {"ROTCHAMP_SHIM_HOLD=writeback:1", "ROTCHAMP_SHIM_HOLD_FILE=" + held.string(),
-                        std::string("LD_PRELOAD=") + ROTCHAMP_IO_SHIM, "ASAN_OPTIONS=verify_asan_link_order=0"};
+  launch.environment = rotchamp_test::with_io_shim(
+      {"ROTCHAMP_SHIM_HOLD=writeback:1", "ROTCHAMP_SHIM_HOLD_FILE=" + held.string()});
   bool was_held = false;
   std::thread release([&] {
     for (int waited = 0; waited < 60000 && !fs::exists(held); ++waited) {
