@@ -21,7 +21,6 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <stdlib.h>
 #include <sys/wait.h>
