@@ -57,17 +57,23 @@ SkyObject object_of(const std::string& text) {
   return object;
 }
 
+// The place the program computes for a reference row; nothing when its
+// date is refused.
+std::optional<ApparentPlace> place_of(const SkyRow& row) {
+  const std::optional<UtcTime> time = read_utc_time(row.utc_start);
+  const std::optional<UtcInstant> instant = time ? utc_instant(*time) : std::nullopt;
+  if (!instant) return std::nullopt;
+  return apparent_place(object_of(row.object), {row.latitude, row.longitude}, *instant, row.seconds);
+}
+
 TEST(ApparentPlace, AgreesWithTheReferenceToAThousandthOfADegree) {
   const std::vector<SkyRow> rows = sky_rows();
   ASSERT_EQ(rows.size(), 143u);
   double largest = 0;
   for (const SkyRow& row : rows) {
-    const std::optional<UtcTime> time = read_utc_time(row.utc_start);
-    ASSERT_TRUE(time) << row.utc_start;
-    const std::optional<UtcInstant> instant = utc_instant(*time);
-    ASSERT_TRUE(instant);
-    const ApparentPlace place = apparent_place(object_of(row.object), {row.latitude, row.longitude}, *instant,
-                                               row.seconds);
+    const std::optional<ApparentPlace> computed = place_of(row);
+    ASSERT_TRUE(computed) << row.utc_start;
+    const ApparentPlace& place = *computed;
     const double azimuth_error = std::fabs(std::remainder(place.azimuth - row.azimuth, 360.0)) *
                                  std::cos(row.altitude * 3.141592653589793 / 180);
     const double altitude_error = std::fabs(place.altitude - row.altitude);
@@ -87,12 +93,9 @@ TEST(ApparentPlace, AgreesWithTheReferenceToAThousandthOfADegree) {
 // spread). The Moon's 1.3 s of light time alone moves it by 2e-4 degree.
 TEST(ApparentPlace, LiesWithinHalfTheReferencesSpread) {
   for (const SkyRow& row : sky_rows()) {
-    const std::optional<UtcTime> time = read_utc_time(row.utc_start);
-    ASSERT_TRUE(time) << row.utc_start;
-    const std::optional<UtcInstant> instant = utc_instant(*time);
-    ASSERT_TRUE(instant);
-    const ApparentPlace place = apparent_place(object_of(row.object), {row.latitude, row.longitude}, *instant,
-                                               row.seconds);
+    const std::optional<ApparentPlace> computed = place_of(row);
+    ASSERT_TRUE(computed) << row.utc_start;
+    const ApparentPlace& place = *computed;
     const double tolerance = row.position_spread / 2 + 1.5e-5;
     const double cos_altitude = std::cos(row.altitude * 3.141592653589793 / 180);
     EXPECT_NEAR(std::remainder(place.azimuth - row.azimuth, 360.0) * cos_altitude, 0, tolerance)
