@@ -178,16 +178,9 @@ TEST(NamedObjectRotation, FollowsTheReferenceInProcess) {
 
 TEST(NamedObjectRotation, FollowsTheReferenceEndToEnd) {
   for (const SkyCase& c : sky_cases()) {
-    const fs::path root = fs::temp_directory_path() / ("rotchamp-sky-" + c.name + "-" +
-                                                       std::to_string(std::random_device{}()));
-    fs::create_directories(root / "work");
-    fs::create_directories(root / "scratch");
     std::vector<std::string> arguments = c.arguments;
     arguments.push_back("/S");
-    const rotchamp_test::ProgramRun run = rotchamp_test::run_program(
-        {rotchamp_test::host_path(ROTCHAMP_PROGRAM), arguments, "", root / "work", root / "scratch"});
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
+    const rotchamp_test::ProgramRun run = rotchamp_test::run_in_new_directory(arguments);
     ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
     // The summary's lines begin with "->"; then one line per second.
     std::vector<std::string> lines;

@@ -271,15 +271,9 @@ TEST(CornerLine, GivesTheFastestTurnOfThePlacesComputedDirectly) {
   };
   const std::string label = "-> Pose max pour 1 pixel de rotation au coin : ";
   for (const CornerCase& c : cases) {
-    const fs::path root = fs::temp_directory_path() / ("rotchamp-corner-" + std::to_string(std::random_device{}()));
-    fs::create_directories(root / "work");
-    fs::create_directories(root / "scratch");
     std::vector<std::string> arguments = c.arguments;
     arguments.push_back("/S");
-    const rotchamp_test::ProgramRun run = rotchamp_test::run_program(
-        {rotchamp_test::host_path(ROTCHAMP_PROGRAM), arguments, "", root / "work", root / "scratch"});
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
+    const rotchamp_test::ProgramRun run = rotchamp_test::run_in_new_directory(arguments);
     ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
     const std::size_t at = run.out.find(label);
     ASSERT_NE(at, std::string::npos) << c.name << ": " << run.out;

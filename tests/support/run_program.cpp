@@ -1,6 +1,9 @@
 #include "support/run_program.hpp"
 
+#include "support/platform_expectations.hpp"
+
 #include <fstream>
+#include <random>
 #include <iterator>
 #include <stdexcept>
 
@@ -236,5 +239,17 @@ ProgramRun run_program(const ProgramLaunch& launch) {
 }
 
 #endif
+
+ProgramRun run_in_new_directory(const std::vector<std::string>& arguments, const std::string& input) {
+  static std::random_device seed;
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("rotchamp-run-" + std::to_string(seed()));
+  std::filesystem::create_directories(root / "work");
+  std::filesystem::create_directories(root / "scratch");
+  const ProgramRun run = run_program({host_path(ROTCHAMP_PROGRAM), arguments, input, root / "work", root / "scratch"});
+  std::error_code ignored;
+  std::filesystem::remove_all(root, ignored);
+  return run;
+}
 
 }  // namespace rotchamp_test

@@ -41,6 +41,10 @@ struct ProgramRun {
 
 ProgramRun run_program(const ProgramLaunch& launch);
 
+// Runs the built program (ROTCHAMP_PROGRAM) with the arguments in a new
+// directory of its own, removed once the run is over.
+ProgramRun run_in_new_directory(const std::vector<std::string>& arguments, const std::string& input = "");
+
 // Whether run_program can apply a file size limit, and send signals, here.
 bool supports_file_size_limit();
 bool supports_signals();
