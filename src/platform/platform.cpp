@@ -257,27 +257,19 @@ bool same_file(const FileIdentity& a, const FileIdentity& b) {
 
 FileRead read_file_range(const std::string& path, std::uint64_t offset, std::size_t length, std::string& bytes,
                          std::uint64_t& size, std::string& reason) {
-  std::FILE* file = nullptr;
+  InputFile file;
+  const FileRead opened = open_input_file(path, file, reason);
+  if (opened != FileRead::READ) return opened;
   errno = 0;
-  const FileRead opened = open_regular_for_reading(path, file);
-  if (opened == FileRead::NOT_REGULAR) return opened;
-  if (opened == FileRead::FAILED) {
-    reason = std::strerror(errno != 0 ? errno : EIO);
-    return opened;
-  }
-  bool read = seek(file, 0, SEEK_END);
-  size = read ? position(file) : 0;
-  read = read && seek(file, offset, SEEK_SET);
+  const bool sized = seek(file.stream, 0, SEEK_END);
+  size = sized ? position(file.stream) : 0;
+  if (!sized) reason = std::strerror(errno != 0 ? errno : EIO);
   bytes.assign(length, '\0');
-  const std::size_t got = read ? std::fread(bytes.data(), 1, length, file) : 0;
+  std::size_t got = 0;
+  const bool read = sized && read_input_at(file, offset, bytes.data(), length, got, reason);
   bytes.resize(got);
-  if (!read || (got < length && std::ferror(file))) {
-    reason = std::strerror(errno != 0 ? errno : EIO);
-    std::fclose(file);
-    return FileRead::FAILED;
-  }
-  std::fclose(file);
-  return FileRead::READ;
+  close_input_file(file);
+  return read ? FileRead::READ : FileRead::FAILED;
 }
 
 FileRead open_input_file(const std::string& path, InputFile& file, std::string& reason) {
