@@ -119,7 +119,7 @@ bool read_ser_video(const std::string& path, SerVideo& video, std::string& reaso
   }
 
   // The trailer: one timestamp per frame, after the frames.
-  const std::uint64_t trailer = HEADER_SIZE + frame_size * video.frames;
+  const std::uint64_t trailer = ser_trailer_offset(video);
   if (size <= trailer) return true;  // none
   if (size - trailer < TIMESTAMP_SIZE * video.frames) {
     video.partial_trailer = true;

@@ -6,12 +6,8 @@ namespace rotchamp {
 
 namespace {
 
-// Writing to disk is started for every 8 MiB written, so the final sync has
-// little left to do.
-constexpr unsigned long long WRITEBACK_STEP = 8ull << 20;  // bytes
-
 void write_blocks(ListSink& sink) {
-  unsigned long long written = 0, started = 0;  // bytes
+  unsigned long long written = 0;  // bytes
   for (int next = 0;; next = (next + 1) % ListSink::BLOCKS) {
     std::size_t size;
     {
@@ -24,11 +20,7 @@ void write_blocks(ListSink& sink) {
     if (sink.error == 0 && std::fwrite(sink.blocks[next].get(), 1, size, sink.stream) != size) failed = true;
     const int failure = failed ? (errno != 0 ? errno : EIO) : 0;
     written += size;
-    if (sink.file != nullptr && !failed && written - started >= WRITEBACK_STEP) {
-      std::fflush(sink.stream);
-      start_pending_writeback(*sink.file, started, written - started);
-      started = written;
-    }
+    if (sink.file != nullptr && !failed) advance_pending_writeback(*sink.file, written);
     {
       std::lock_guard<std::mutex> hold(sink.lock);
       if (failed && sink.error == 0) sink.error = failure;
@@ -40,7 +32,7 @@ void write_blocks(ListSink& sink) {
 
 }  // namespace
 
-void open_sink(ListSink& sink, std::FILE* stream, const PendingFile* file) {
+void open_sink(ListSink& sink, std::FILE* stream, PendingFile* file) {
   sink.stream = stream;
   sink.file = file;
   for (auto& block : sink.blocks) block = std::make_unique<char[]>(ListSink::BLOCK_SIZE);

@@ -20,7 +20,7 @@ struct ListSink {
   static constexpr int BLOCKS = 2;
 
   std::FILE* stream = nullptr;
-  const PendingFile* file = nullptr;  // the list file, whose writing to disk is started as it grows
+  PendingFile* file = nullptr;  // the list file, whose writing to disk is started as it grows
   std::unique_ptr<char[]> blocks[BLOCKS];
   int filling = 0;        // the block the formatting fills
   char* begin = nullptr;  // of that block
@@ -41,7 +41,7 @@ struct ListSink {
 };
 
 // Starts the writing thread for stream (and, for the list file, file).
-void open_sink(ListSink& sink, std::FILE* stream, const PendingFile* file);
+void open_sink(ListSink& sink, std::FILE* stream, PendingFile* file);
 
 // Hands the block being filled to the writing thread and goes on with a free
 // one, waiting for it if the writing lags behind.

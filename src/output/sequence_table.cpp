@@ -30,8 +30,6 @@ constexpr unsigned SLOTS_PER_WORKER = 2;
 // the UTC time), their commas and the line end.
 constexpr std::size_t LONGEST_ROW = 10 * 25 + 1;
 
-// Writing to disk is started for every 8 MiB written, as for the list.
-constexpr unsigned long long WRITEBACK_STEP = 8ull << 20;  // bytes
 
 // One number to 9 significant digits and its comma; only the comma for a
 // value that is not finite.
@@ -156,7 +154,6 @@ void make_chunks(const TableRun& run, std::size_t chunks, Pipeline& p) {
 // Writes the chunks in order as they are made; returns the errno of a
 // failed write, 0 when none failed. A chunk that faulted stops the writing.
 int write_chunks(std::size_t chunks, Pipeline& p, PendingFileGuard& table, unsigned long long& written_bytes) {
-  unsigned long long started = 0;
   for (std::size_t k = 0; k < chunks; ++k) {
     const std::size_t slot = k % p.slots.size();
     std::size_t size;
@@ -175,11 +172,7 @@ int write_chunks(std::size_t chunks, Pipeline& p, PendingFileGuard& table, unsig
       return error;
     }
     written_bytes += size;
-    if (written_bytes - started >= WRITEBACK_STEP) {
-      std::fflush(table.file.stream);
-      start_pending_writeback(table.file, started, written_bytes - started);
-      started = written_bytes;
-    }
+    advance_pending_writeback(table.file, written_bytes);
     {
       std::lock_guard<std::mutex> hold(p.lock);
       p.written = k + 1;

@@ -402,6 +402,14 @@ void discard_pending_file(PendingFile& file) {
 
 namespace rotchamp {
 
+void advance_pending_writeback(PendingFile& file, unsigned long long written) {
+  constexpr unsigned long long WRITEBACK_STEP = 8ull << 20;  // bytes
+  if (written - file.writeback_started < WRITEBACK_STEP) return;
+  std::fflush(file.stream);
+  start_pending_writeback(file, file.writeback_started, written - file.writeback_started);
+  file.writeback_started = written;
+}
+
 FileWrite replace_file_with(const std::string& target, std::string_view content) {
   FileWrite outcome;
   PendingFile file;

@@ -16,6 +16,7 @@ struct PendingFile {
                                 // Windows a path, elsewhere relative to directory)
   int directory = -1;           // POSIX: the target's directory, opened while the file is pending
   bool in_place = false;        // POSIX: the target itself (a device, a pipe), written where it is
+  unsigned long long writeback_started = 0;  // bytes whose writing to disk is started
 };
 
 // Creates the file that will replace target, in target's directory. A target
@@ -39,6 +40,11 @@ bool create_pending_file(const std::string& target, PendingFile& file);
 // disk now, without waiting, so that the final sync has less left to do.
 // Only a hint.
 void start_pending_writeback(const PendingFile& file, unsigned long long offset, unsigned long long length);
+
+// Tells how many bytes have been written to the file in all: for every
+// 8 MiB more since the last time, the stream is flushed and writing them to
+// disk is started, so that the final sync has little left to do.
+void advance_pending_writeback(PendingFile& file, unsigned long long written);
 
 // Flushes the stream, puts the data on disk (fsync, _commit), gives an
 // unnamed file its temporary name, closes it and renames it over target.

@@ -29,8 +29,6 @@ constexpr std::size_t FLIGHT_BUDGET = 40u << 20;  // bytes
 constexpr unsigned SLOTS_PER_WORKER = 2;          // most frames in flight, per turning thread
 constexpr unsigned EXTRA_SLOTS = 2;               // one being read, one being written
 constexpr unsigned BANDS_PER_WORKER = 2;          // bands of a frame's rows, per turning thread
-// Writing to disk is started for every 8 MiB written, as for the list.
-constexpr unsigned long long WRITEBACK_STEP = 8ull << 20;  // bytes
 constexpr std::size_t TRAILER_CHUNK = 1u << 20;            // bytes read and written at a time
 constexpr auto PROGRESS_STEP = std::chrono::milliseconds(100);
 
@@ -151,7 +149,6 @@ struct Progress {
 // Writes the frames in order as they are turned; returns the errno of a
 // failed write, 0 when none failed.
 int write_frames(Flight& f, PendingFile& out, unsigned long long& written_bytes, Progress& progress) {
-  unsigned long long started = 0;  // bytes whose writing to disk is started
   for (std::uint32_t k = 0; k < f.frames; ++k) {
     Slot& slot = f.slots[k % f.slots.size()];
     {
@@ -168,11 +165,7 @@ int write_frames(Flight& f, PendingFile& out, unsigned long long& written_bytes,
       return error;
     }
     written_bytes += f.out_size;
-    if (written_bytes - started >= WRITEBACK_STEP) {
-      std::fflush(out.stream);
-      start_pending_writeback(out, started, written_bytes - started);
-      started = written_bytes;
-    }
+    advance_pending_writeback(out, written_bytes);
     {
       std::lock_guard<std::mutex> hold(f.lock);
       slot.stage = Stage::FREE;
