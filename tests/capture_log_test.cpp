@@ -221,6 +221,7 @@ TEST(CameraSettingsLog, RefusesEachFieldOutOfItsRangeWithItsReason) {
       {settings_log("2026-02-29T21:30:00Z", "2026-12-24T21:31:00Z"), "StartCapture 2026-02-29T21:30:00Z" + no_utc},
       {settings_log("0000-12-24T21:30:00Z", "2026-12-24T21:31:00Z"), "StartCapture 0000-12-24T21:30:00Z" + no_utc},
       {settings_log("2026-12-24T24:00:00Z", "2026-12-24T21:31:00Z"), "StartCapture 2026-12-24T24:00:00Z" + no_utc},
+      {settings_log("0001-01-01T00:00:00Z", "2026-12-24T21:31:00Z"), "StartCapture 0001-01-01T00:00:00Z" + no_utc},
       {settings_log("2026-12-24T21:30:00.12345678Z", "2026-12-24T21:31:00Z"),
        "StartCapture 2026-12-24T21:30:00.12345678Z" + no_utc},
       {settings_log(start, "2026-12-24T21:31Z"), "EndCapture 2026-12-24T21:31Z" + no_utc},

@@ -171,7 +171,8 @@ struct CameraSettingsFacts {
 };
 
 // "2026-12-24T21:30:00.1234567Z": a real date of the years 0001..9999, a
-// time of day, 0 to 7 decimals, and Z (UTC), in ticks.
+// time of day, 0 to 7 decimals, and Z (UTC), in ticks; past the calendar's
+// first instant, which is no time to SER videos.
 bool iso_utc_ticks(std::string_view text, std::int64_t& ticks) {
   int year, month, day;
   if (!digits(text, 0, 4, year) || !digits(text, 5, 2, month) || !digits(text, 8, 2, day)) return false;
@@ -182,7 +183,7 @@ bool iso_utc_ticks(std::string_view text, std::int64_t& ticks) {
   const std::string_view time = text.substr(11);
   if (!time_of_day(time, ':', of_day, end) || time.substr(end) != "Z") return false;
   ticks = midnight_ticks(year, month, day) + of_day;
-  return true;
+  return ticks > 0;  // 0001-01-01 00:00:00 itself is the clock's "no time"
 }
 
 bool read_capture_time(std::string_view key, std::string_view value, std::int64_t& ticks, std::string& reason) {
