@@ -63,15 +63,25 @@ void warn_before_utc(std::string_view utc_time) {
   warn({"le ", utc_time, " est avant 1960 : UTC n'existe pas encore, le temps est pris comme TT - 32.184 s"});
 }
 
-void warn_date_differs_from_video(double seconds, std::string_view video_time) {
-  constexpr double HALF_HOUR = 1800;  // seconds, the step of the world's time zones
+namespace {
+
+// "+1 h 00 min 00 s": a difference of times, its sign always shown, rounded
+// to the second.
+std::string difference_text(double seconds) {
   const long long whole = std::llround(std::fabs(seconds));
   char difference[64];
   std::snprintf(difference, sizeof difference, "%c%lld h %02lld min %02lld s", seconds < 0 ? '-' : '+', whole / 3600,
                 whole / 60 % 60, whole % 60);
+  return difference;
+}
+
+}  // namespace
+
+void warn_date_differs_from_video(double seconds, std::string_view video_time) {
+  constexpr double HALF_HOUR = 1800;  // seconds, the step of the world's time zones
   const bool zone = std::fabs(seconds - HALF_HOUR * std::round(seconds / HALF_HOUR)) <= 1;
-  warn({"/D differe de ", difference, " de la premiere image de la video (", video_time, " UTC) ; /D est pris",
-        zone ? " (decalage horaire ?)" : ""});
+  warn({"/D differe de ", difference_text(seconds), " de la premiere image de la video (", video_time,
+        " UTC) ; /D est pris", zone ? " (decalage horaire ?)" : ""});
 }
 
 void warn_video_count_was_zero(std::string_view path, unsigned frames) {
@@ -102,6 +112,15 @@ void warn_video_byte_order(std::string_view path) {
 
 void warn_video_mosaic_in_rgb(std::string_view path, std::string_view pattern) {
   warn({"video ", path, " : mosaique ", pattern, " derotee en RVB"});
+}
+
+void warn_capture_log_differs(std::string_view path, double seconds) {
+  warn({"le journal ", path, " differe de ", difference_text(seconds),
+        " de la video ; les horodatages de la video sont pris"});
+}
+
+void warn_unreadable_capture_log(std::string_view path, std::string_view reason) {
+  warn({"journal ", path, " illisible (", reason, ")"});
 }
 
 namespace {

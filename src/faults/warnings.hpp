@@ -64,6 +64,14 @@ void warn_video_byte_order(std::string_view path);
 // Attention : video <path> : mosaique <RGGB> derotee en RVB
 void warn_video_mosaic_in_rgb(std::string_view path, std::string_view pattern);
 
+// The notices of a capture log beside a video:
+// Attention : le journal <path> differe de <+1 h 00 min 00 s> de la video ; les horodatages de la video sont pris
+// (seconds is the log's first image less the video's start, shown as /D's
+// difference is)
+void warn_capture_log_differs(std::string_view path, double seconds);
+// Attention : journal <path> illisible (<reason>)
+void warn_unreadable_capture_log(std::string_view path, std::string_view reason);
+
 // The progress of the derotated video, on a terminal only: the line
 // "Derotation : <done> / <total> images (<percent> %), <seconds> s restantes"
 // rewritten in place after a carriage return (blanked to the end of the

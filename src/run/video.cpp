@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "capture_log/capture_log.hpp"
 #include "faults/faults.hpp"
 #include "faults/warnings.hpp"
 
@@ -28,7 +29,25 @@ std::optional<VideoRun> read_video(const ObservationParams& params, int& status)
   } else if (v.date_time_utc != 0) {
     run.start = utc_time_of_ticks(v.date_time_utc);
   }
+  apply_capture_log(run, params.video_path);
   return run;
+}
+
+void apply_capture_log(VideoRun& run, const std::string& video_path) {
+  const CaptureLogSearch search = find_capture_log(video_path);
+  for (const UnreadableLog& unreadable : search.unreadable) warn_unreadable_capture_log(unreadable.path, unreadable.reason);
+  if (!search.log) return;
+  const CaptureLog& log = *search.log;
+  const SerVideo& v = run.video;
+  const std::int64_t video_start = !v.timestamps.empty() ? v.timestamps.front() : v.date_time_utc;  // ticks; 0: none
+  if (video_start == 0) {
+    run.log_start = log.first;
+    run.start = utc_time_of_ticks(log.first);
+  } else if (const std::int64_t ahead = log.first - video_start;  // ticks, both within the calendar
+             ahead > SER_TICKS_PER_SECOND || ahead < -SER_TICKS_PER_SECOND) {
+    warn_capture_log_differs(log.path, static_cast<double>(ahead) / SER_TICKS_PER_SECOND);
+  }
+  if (v.timestamps.empty()) run.log_rate = capture_log_rate(log);
 }
 
 void apply_video(const VideoRun& run, ObservationParams& params) {
@@ -44,6 +63,9 @@ void apply_video(const VideoRun& run, ObservationParams& params) {
   if (is_missing(params.images_per_second) && v.timestamps.size() >= 2) {
     const double seconds = static_cast<double>(v.timestamps.back() - v.timestamps.front()) / SER_TICKS_PER_SECOND;
     set(params.images_per_second, params.typed.images_per_second, (v.timestamps.size() - 1) / seconds);
+  }
+  if (is_missing(params.images_per_second) && run.log_rate > 0) {
+    set(params.images_per_second, params.typed.images_per_second, run.log_rate);
   }
   params.image_width = v.width;
   params.image_height = v.height;
@@ -65,16 +87,18 @@ VideoSummary video_summary(const VideoRun& run, const ObservationParams& params)
   if (!v.timestamps.empty()) {
     last = v.timestamps.back();
   } else {
-    // The last frame at the rate used, after the header's start; a rate that
-    // puts it past the calendar's end (9999) leaves it unknown.
+    // The last frame at the rate used, after the header's start (or the
+    // capture log's); a rate that puts it past the calendar's end (9999)
+    // leaves it unknown.
+    const std::int64_t first = v.date_time_utc != 0 ? v.date_time_utc : run.log_start;  // ticks
     const double ticks = (v.frames - 1) / params.typed.images_per_second * SER_TICKS_PER_SECOND;
-    const std::int64_t room = SER_LAST_TICK - v.date_time_utc;  // ticks left in the calendar
+    const std::int64_t room = SER_LAST_TICK - first;  // ticks left in the calendar
     if (!(ticks >= 0 && ticks <= static_cast<double>(room))) {
       summary.last.assign(1, '?');  // unknown
       return summary;
     }
     // room in double may round up past it: the last tick is the end.
-    last = v.date_time_utc + std::min(room, static_cast<std::int64_t>(ticks));
+    last = first + std::min(room, static_cast<std::int64_t>(ticks));
   }
   summary.last = utc_time_text(utc_time_of_ticks(last));
   return summary;

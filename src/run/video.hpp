@@ -15,15 +15,28 @@ namespace rotchamp {
 
 struct VideoRun {
   SerVideo video;
-  std::optional<UtcTime> start;  // UTC of the first frame, when the file knows it
+  std::optional<UtcTime> start;  // UTC of the first frame, when the file (or else its capture log) knows it
+  // From the capture log beside the video, for what the video itself lacks:
+  std::int64_t log_start = 0;  // ticks, UTC, the start of a video without any time; 0 otherwise
+  double log_rate = 0;         // images per second, for a video without usable timestamps; 0 for none
 };
 
 // Reads /V's file after the scan and prints its notices; sets status to the
 // refusal's exit status for a file that cannot be read. Nothing without /V.
 std::optional<VideoRun> read_video(const ObservationParams& params, int& status);
 
+// Reads the capture log beside the video (see capture_log/) and prints its
+// notices. Its times fill only what the video lacks: its start takes the
+// place of a video without any time (no usable timestamp and DateTime_UTC
+// 0), its rate that of a video without usable timestamps; a log whose first
+// image is more than a second from the video's start (its first timestamp,
+// or else DateTime_UTC) is named, and the video's times kept. A log that
+// cannot be read is named and left aside; no log, nothing.
+void apply_capture_log(VideoRun& run, const std::string& video_path);
+
 // The values the video gives, unless typed: the image count, the centre
-// (half the frame), the rate from the timestamps; and the frame size.
+// (half the frame), the rate from the timestamps (or else the capture log's);
+// and the frame size.
 void apply_video(const VideoRun& run, ObservationParams& params);
 
 // Seconds of each frame since the first; empty without usable timestamps.
