@@ -78,9 +78,9 @@ bool refused_empty(const std::string& path, int& status) {
 }
 
 int write_table(const ObservationParams& params, const RotationResult& result, const ExactRotation& exact,
-                std::uint32_t lines, std::optional<double> clock) {
+                std::uint32_t lines, std::optional<double> clock, const std::vector<TableVideo>& videos) {
   if (int status; refused_empty(params.table_path, status)) return status;
-  const FileWrite outcome = write_sequence_table(params.table_path, params, result, exact, lines, clock);
+  const FileWrite outcome = write_sequence_table(params.table_path, params, result, exact, lines, clock, videos);
   if (outcome.error == 0) return EXIT_COMPLETE;
   const char* reason = std::strerror(outcome.error);
   return outcome.created ? report_write_error(params.table_path.c_str(), reason)
@@ -105,7 +105,8 @@ int write_picture(const ObservationParams& params, const RotationResult& result,
 
 int write_picture_and_table(const ObservationParams& params, const RotationResult& result,
                             const ExactRotation& exact, const std::optional<NamedObject>& named,
-                            std::optional<double> clock, std::uint32_t lines) {
+                            std::optional<double> clock, std::uint32_t lines,
+                            const std::vector<TableVideo>& videos) {
   if (!params.has_table && !params.has_picture) return EXIT_COMPLETE;
   // Nothing printed waits in a buffer while the files are written: an
   // interrupt there ends the run at once, and the report is already out.
@@ -118,7 +119,7 @@ int write_picture_and_table(const ObservationParams& params, const RotationResul
     if (params.has_picture) status = report_not_created(params.picture_path.c_str(), NO_SKY);
     return status;
   }
-  if (params.has_table && write_table(params, result, exact, lines, clock) != EXIT_COMPLETE) status = EXIT_WRITE_ERROR;
+  if (params.has_table && write_table(params, result, exact, lines, clock, videos) != EXIT_COMPLETE) status = EXIT_WRITE_ERROR;
   if (params.has_picture && write_picture(params, result, exact, named, clock, lines) != EXIT_COMPLETE) {
     status = EXIT_WRITE_ERROR;
   }
