@@ -58,6 +58,19 @@ std::vector<Case> cases() {
        "la video /V"},
       {"DerotatedOverTheTable", Setup::NONE, {"/V", "cap.ser", "/CSV", "x", "/R", "./x"}, "./x", "le tableau /CSV"},
       {"DerotatedOverTheList", Setup::NONE, {"/V", "cap.ser", "/R", "rot.lst"}, "rot.lst", "la liste rot.lst"},
+      // A night: each video's list in /P and derotated video in /R's
+      // directory, named after the video.
+      {"NightListsOfTwoVideosOfOneName", Setup::SUBDIRECTORY, {"/V", "cap.ser", "dir/cap.ser"},
+       rotchamp_test::path_in_text("", "cap.lst"), "la liste de cap.ser"},
+      {"NightDerotatedVideosOfTwoVideosOfOneName", Setup::SUBDIRECTORY,
+       {"/V", "cap.ser", "elsewhere/cap.ser", "/S", "/R", "dir"}, rotchamp_test::path_in_text("dir", "cap.ser"),
+       "la video /R de cap.ser"},
+      {"NightDerotatedOverItsVideo", Setup::NONE, {"/V", "cap.ser", "other.ser", "/R", "."},
+       rotchamp_test::path_in_text(".", "cap.ser"), "la video /V"},
+      {"NightListOverTheTable", Setup::NONE, {"/V", "cap.ser", "other.ser", "/CSV", "other.lst"}, "other.lst",
+       "la liste de other.ser"},
+      {"NightListOverAVideo", Setup::NONE, {"/V", "cap.ser", "z.ser", "z.lst"}, rotchamp_test::path_in_text("", "z.lst"),
+       "la video /V"},
   };
 }
 

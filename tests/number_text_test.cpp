@@ -400,6 +400,35 @@ TEST(Ranges, IncludeTheirEdgesAndNothingBeyond) {
   }
 }
 
+// /V takes every following argument up to the next option name; a later /V
+// replaces the videos of an earlier one, and an argument after another
+// option's value is no video.
+TEST(ScanArguments, VideoTakesEveryArgumentUpToTheNextOption) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::vector<std::string> videos;
+    std::string warnings;
+    float latitude;
+  } cases[] = {
+      {{"/V", "a.ser"}, {"a.ser"}, "", 0},
+      {{"/V", "a.ser", "b.ser", "c d.ser", "-l", "45"}, {"a.ser", "b.ser", "c d.ser"}, "", 45},
+      {{"-l", "45", "/V", "b.ser", "a.ser"}, {"b.ser", "a.ser"}, "", 45},
+      {{"/V", "a.ser", "/V", "b.ser"}, {"b.ser"}, "", 0},
+      {{"/V", "a.ser", "-l", "45", "b.ser"}, {"a.ser"}, ignored("b.ser"), 45},
+      {{"/V", "-l", "45"}, {""}, "", 45},  // an option ends the videos at once: an empty value, as at the end
+      {{"/V"}, {""}, "", 0},
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStderr();
+    const ObservationParams params = scanned(c.arguments);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warnings) << c.arguments[1];
+    EXPECT_EQ(params.has_video, 1);
+    EXPECT_EQ(params.video_paths, c.videos) << c.arguments.size();
+    EXPECT_EQ(params.video_path, c.videos.front());
+    EXPECT_EQ(params.latitude, c.latitude);
+  }
+}
+
 TEST(ScanArguments, StopsAtTheFirstOverflowingValue) {
   ObservationParams params;
   testing::internal::CaptureStderr();

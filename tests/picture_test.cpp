@@ -774,4 +774,69 @@ TEST(Picture, TheErrorShadingSpansTheStepWhereTheCurvesPart) {
   EXPECT_GE(checked, 4);
 }
 
+// A night of three videos, an hour and more apart: the plots span the
+// night, each video's span is shaded and its angles drawn where the table
+// puts them, the curves do not join across the gaps, and there is no linear
+// list (each video's list is exact). With /C the object's night is drawn
+// below, as for one video.
+TEST(Picture, ANightDrawsEachVideoAndTheGapsBetween) {
+  const fs::path root = fs::temp_directory_path() / ("rotchamp-picture-" + std::to_string(std::random_device{}()));
+  const fs::path work = root / "work";
+  fs::create_directories(work);
+  fs::create_directories(root / "scratch");
+  const std::int64_t first = rotchamp_test::ser_ticks(2026, 12, 24, 21, 0, 0);
+  const std::int64_t starts[] = {first, first + 3600 * 10000000LL, first + 9000 * 10000000LL};  // ticks
+  const char* names[] = {"a.ser", "b.ser", "c.ser"};
+  for (int v = 0; v < 3; ++v) {
+    rotchamp_test::SerFile video;
+    video.width = video.height = 8;
+    video.frame_count = 600;
+    video.date_time = video.date_time_utc = starts[v];
+    for (int j = 0; j < video.frame_count; ++j) video.timestamps.push_back(starts[v] + j * 2000000LL);  // 5 a second
+    rotchamp_test::write_ser(work / names[v], video);
+  }
+  for (const bool named : {false, true}) {
+    std::vector<std::string> arguments = {"-l", "48.85", "/V", "a.ser", "b.ser", "c.ser", "/G", "night.svg",
+                                          "/CSV", "night.csv", "/S"};
+    const std::vector<std::string> position =
+        named ? std::vector<std::string>{"/C", "lune", "/L", "2.35"} : std::vector<std::string>{"-a", "178", "-h", "60"};
+    arguments.insert(arguments.end(), position.begin(), position.end());
+    const rotchamp_test::ProgramRun run =
+        rotchamp_test::run_program({ROTCHAMP_PROGRAM, arguments, "", work, root / "scratch"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string svg = rotchamp_test::read_file(work / "night.svg");
+    const Table table = rotchamp_test::read_table(rotchamp_test::read_file(work / "night.csv"));
+    ASSERT_EQ(table.rows.size(), 1800u);
+    ASSERT_EQ(std::system(("rsvg-convert '" + (work / "night.svg").string() + "' -o '" + (work / "night.png").string() +
+                           "'").c_str()),
+              0);
+    const PngImage image = rotchamp_test::read_png(rotchamp_test::read_file(work / "night.png"));
+    const PlotAxes angle = rotchamp_test::plot_axes(svg, "angle"), rate = rotchamp_test::plot_axes(svg, "vitesse");
+    ASSERT_TRUE(angle.found && rate.found);
+    EXPECT_DOUBLE_EQ(angle.x0, 0);
+    EXPECT_NEAR(angle.x1, table.number(1799, "seconds"), 1e-6);
+    EXPECT_EQ(count_in_frame(image, angle, LINEAR), 0) << named;
+    for (std::size_t row : {0u, 300u, 599u, 600u, 900u, 1199u, 1200u, 1500u, 1799u}) {
+      const double t = table.number(row, "seconds");
+      EXPECT_TRUE(colour_near(image, angle.page_x(t), angle.page_y(table.number(row, "exact_angle")), EXACT))
+          << named << " row " << row;
+      EXPECT_TRUE(colour_in_column(image, angle, angle.page_x(t), SEQUENCE)) << named << " row " << row;
+      EXPECT_TRUE(colour_in_column(image, rate, rate.page_x(t), SEQUENCE)) << named << " row " << row;
+    }
+    // Half way through each gap: neither a band nor a curve joining the videos.
+    for (const auto& [before, after] : {std::pair<std::size_t, std::size_t>{599, 600}, {1199, 1200}}) {
+      const double x = angle.page_x((table.number(before, "seconds") + table.number(after, "seconds")) / 2);
+      EXPECT_FALSE(colour_in_column(image, angle, x, SEQUENCE)) << named << " gap " << before;
+      EXPECT_FALSE(colour_in_column(image, angle, x, EXACT)) << named << " gap " << before;
+      EXPECT_FALSE(colour_in_column(image, rate, rate.page_x((table.number(before, "seconds") +
+                                                               table.number(after, "seconds")) / 2),
+                                    RATE))
+          << named << " gap " << before;
+    }
+    EXPECT_EQ(rotchamp_test::plot_axes(svg, "hauteur-nuit").found, named);
+  }
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+}
+
 }  // namespace

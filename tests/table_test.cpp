@@ -101,15 +101,16 @@ TEST(Table, RowsFollowTheListAndTheSky) {
   const std::string& bytes = o.files.at("table.csv");
   EXPECT_EQ(bytes.find('\r'), std::string::npos);
   EXPECT_EQ(bytes.substr(0, bytes.find('\n')),
-            "j,seconds,utc,hour_angle,declination,azimuth,altitude,rate,exact_angle,list_angle");
+            "j,seconds,utc,hour_angle,declination,azimuth,altitude,rate,exact_angle,list_angle,video");
   const Table table = rotchamp_test::read_table(bytes);
   const std::vector<std::string> angles = list_angles(o.files.at("rot.lst"));
   ASSERT_EQ(table.rows.size(), 350u);
   ASSERT_EQ(angles.size(), 350u);
   const rotchamp::ExactRotation exact = prepared(arguments);
   for (std::size_t j = 0; j < table.rows.size(); ++j) {
-    ASSERT_EQ(table.rows[j].size(), 10u);
+    ASSERT_EQ(table.rows[j].size(), 11u);
     EXPECT_EQ(table.text(j, "j"), std::to_string(j));
+    EXPECT_EQ(table.text(j, "video"), "");  // no video
     EXPECT_EQ(table.text(j, "seconds"), nine_digits(j / 5.0));
     EXPECT_EQ(table.text(j, "utc"), "");  // no clock without /C or a video
     // The list holds the 32-bit linear angle, in its three-digit form.
@@ -415,6 +416,7 @@ TEST(Table, ImagesPastTheVideosLastFrameFollowItsRate) {
   ASSERT_EQ(table.rows.size(), 76u);
   for (std::size_t j = 0; j < table.rows.size(); ++j) {
     EXPECT_NEAR(table.number(j, "seconds"), j * 0.04, 1e-9) << j;
+    EXPECT_EQ(table.text(j, "video"), "clip.ser") << j;  // the video as typed, past its frames too
   }
   EXPECT_EQ(table.text(50, "utc"), "2026-12-24T21:30:02.000Z");
   EXPECT_EQ(table.text(51, "utc"), "2026-12-24T21:30:02.040Z");

@@ -77,6 +77,11 @@ int report_unreadable_video(std::string_view path, std::string_view reason) {
   return refuse("Fichier SER illisible : " + std::string(path) + " (" + std::string(reason) + ")");
 }
 
+int report_video_without_time(std::string_view path) {
+  return refuse("Video sans date ni heure : " + std::string(path) +
+                " (plusieurs videos /V se rangent par l'heure de leur premiere image)");
+}
+
 int report_derotation_needs_video() { return refuse("/R demande une video /V"); }
 
 int report_mosaic_not_derotated(std::string_view path, int color_id) {
@@ -92,14 +97,16 @@ int report_read_error(std::string_view path, std::string_view reason) {
   return EXIT_WRITE_ERROR;
 }
 
-int report_file_clash(std::string_view path, FileRole role) {
-  const char* what = "";
+int report_file_clash(std::string_view path, FileRole role, std::string_view of_video) {
+  std::string what;
   switch (role) {
     case FileRole::VIDEO: what = "la video /V"; break;
-    case FileRole::LIST: what = "la liste rot.lst"; break;
+    case FileRole::LIST: what = of_video.empty() ? "la liste rot.lst" : "la liste de " + std::string(of_video); break;
     case FileRole::PICTURE: what = "l'image /G"; break;
     case FileRole::TABLE: what = "le tableau /CSV"; break;
-    case FileRole::DEROTATED_VIDEO: what = "la video /R"; break;
+    case FileRole::DEROTATED_VIDEO:
+      what = of_video.empty() ? "la video /R" : "la video /R de " + std::string(of_video);
+      break;
   }
   return refuse("Fichiers en conflit : " + std::string(path) + " est aussi " + what);
 }

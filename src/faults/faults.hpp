@@ -75,6 +75,11 @@ int report_invalid_date(std::string_view text);
 // refused run.
 int report_unreadable_video(std::string_view path, std::string_view reason);
 
+// "Video sans date ni heure : <path> (plusieurs videos /V se rangent par
+// l'heure de leur premiere image)", and the exit status of the refused run:
+// one of several videos whose start is unknown.
+int report_video_without_time(std::string_view path);
+
 // The refusals of a derotated video (/R), each on standard error with the
 // exit status of the refused run: "/R demande une video /V" without /V, and
 // "La derotation ne gere pas la mosaique de <path> (ColorID <n>)" for a
@@ -91,10 +96,11 @@ int report_read_error(std::string_view path, std::string_view reason);
 enum class FileRole { VIDEO, LIST, PICTURE, TABLE, DEROTATED_VIDEO };
 
 // Fichiers en conflit : <path> est aussi <role> ("la video /V", "la liste
-// rot.lst", "l'image /G", "le tableau /CSV", "la video /R"), and the exit
-// status of the refused run: an output that would replace the video or
-// another output.
-int report_file_clash(std::string_view path, FileRole role);
+// rot.lst", "l'image /G", "le tableau /CSV", "la video /R"; in a night of
+// several videos an output of one video is "la liste de <video>" or "la
+// video /R de <video>"), and the exit status of the refused run: an output
+// that would replace a video or another output.
+int report_file_clash(std::string_view path, FileRole role, std::string_view of_video = {});
 
 // Tells on standard error that rot.lst could not be created at path, for
 // the given reason, and that the list goes to the screen instead.

@@ -35,7 +35,9 @@ void write_blocks(ListSink& sink) {
 void open_sink(ListSink& sink, std::FILE* stream, PendingFile* file) {
   sink.stream = stream;
   sink.file = file;
-  for (auto& block : sink.blocks) block = std::make_unique<char[]>(ListSink::BLOCK_SIZE);
+  // Left uninitialised: only the bytes a list fills are ever touched, so a
+  // short list (a night holds hundreds) costs no more pages than it writes.
+  for (auto& block : sink.blocks) block = std::make_unique_for_overwrite<char[]>(ListSink::BLOCK_SIZE);
   sink.filling = 0;
   sink.begin = sink.blocks[0].get();
   sink.used = 0;

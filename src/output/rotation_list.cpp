@@ -212,7 +212,7 @@ int write_list_file(const ObservationParams& params, const RotationResult& resul
 
 ListOutcome emit_rotation_list(const ObservationParams& params, const RotationResult& result,
                                const ExactRotation& exact) {
-  const std::string path = list_file_path(params.work_dir);
+  const std::string path = file_in_directory(params.work_dir, params.list_name);
   ListOutcome outcome;
   outcome.lines = list_line_count(params);
   if (params.screen_only) {
@@ -236,7 +236,7 @@ ListOutcome emit_rotation_list(const ObservationParams& params, const RotationRe
     outcome.status = report_write_error(path.c_str(), std::strerror(error));
     return outcome;
   }
-  std::fputs("Fichier rot.lst genere, utilisez la commande Iris : file_rot\n\n", stdout);
+  std::fputs(("Fichier " + params.list_name + " genere, utilisez la commande Iris : file_rot\n\n").c_str(), stdout);
   outcome.written = true;
   return outcome;
 }

@@ -40,7 +40,8 @@ struct ListOutcome {
 // of exact_angle_at. The file form writes "<x> <y> <angle>" with CR LF line
 // ends, centres in the three-digit form and the angle in the three-digit
 // form (linear) or "%.3f" (exact), through a temporary file that replaces
-// rot.lst only when completely written and synced, then prints the closing
+// the list file (list_name, rot.lst unless a night names each video's) in
+// work_dir only when completely written and synced, then prints the closing
 // message. The screen form (screen_only, or when the file cannot be created)
 // writes "%.1f %.1f %.3f" lines to standard output. The status is 0, or
 // EXIT_WRITE_ERROR when the file could not be created (the list is then

@@ -27,7 +27,7 @@ constexpr unsigned MOST_WORKERS = 8;
 constexpr unsigned SLOTS_PER_WORKER = 2;
 
 // The longest row: ten fields of at most 24 characters ("-1.23456789e+300",
-// the UTC time), their commas and the line end.
+// the UTC time), their commas and the line end; the video's name besides.
 constexpr std::size_t LONGEST_ROW = 10 * 25 + 1;
 
 
@@ -61,7 +61,20 @@ struct TableRun {
   float linear_step;     // degrees per image, of the linear list
   double first_seconds;  // of image 0
   std::vector<ChunkStart> starts;
+  std::vector<TableVideo> videos;  // their names as the field holds them
 };
+
+// A name as a CSV field: quoted, its quotes doubled, when it holds a comma,
+// a quote or a line break.
+std::string csv_field(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
 
 std::vector<ChunkStart> chunk_starts(const RotationResult& result, const ExactRotation& exact, std::uint32_t lines) {
   std::vector<ChunkStart> starts;
@@ -83,7 +96,11 @@ char* produce_chunk(const TableRun& run, std::size_t k, char* out) {
   const std::uint32_t first = static_cast<std::uint32_t>(k * CHUNK_ROWS);
   const std::uint32_t end =
       static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{first} + CHUNK_ROWS, run.lines));
+  // The video of the chunk's first row, then each next one as its rows begin.
+  std::size_t video = 0;
+  while (video + 1 < run.videos.size() && run.videos[video + 1].first_row <= first) ++video;
   for (std::uint32_t j = first; j < end; ++j) {
+    while (video + 1 < run.videos.size() && run.videos[video + 1].first_row <= j) ++video;
     const double seconds = image_seconds(run.exact, j);
     const SkyState state = sky_state_at(run.exact, seconds);
     const double exact_angle = exact_walk_angle(walk);
@@ -98,7 +115,11 @@ char* produce_chunk(const TableRun& run, std::size_t k, char* out) {
     out = write_field(out, state.rate);
     out = write_field(out, exact_angle);
     out = write_field(out, run.params.exact ? exact_angle : static_cast<double>(linear));
-    out[-1] = '\n';  // the last comma
+    if (!run.videos.empty()) {
+      const std::string& name = run.videos[video].name;
+      out = std::copy(name.begin(), name.end(), out);
+    }
+    *out++ = '\n';
     if (j + 1 < end) {
       advance_exact_walk(walk);
       linear += run.linear_step;
@@ -186,7 +207,7 @@ int write_chunks(std::size_t chunks, Pipeline& p, PendingFileGuard& table, unsig
 
 FileWrite write_sequence_table(const std::string& path, const ObservationParams& params,
                                const RotationResult& result, const ExactRotation& exact, std::uint32_t lines,
-                               std::optional<double> clock) {
+                               std::optional<double> clock, const std::vector<TableVideo>& videos) {
   FileWrite outcome;
   PendingFileGuard table;
   errno = 0;
@@ -202,13 +223,20 @@ FileWrite write_sequence_table(const std::string& path, const ObservationParams&
   }
   if (lines > 0) {
     TableRun run{params, exact, lines, clock, result.angle_per_image, image_seconds(exact, 0),
-                 chunk_starts(result, exact, lines)};
+                 chunk_starts(result, exact, lines), {}};
+    std::size_t longest_name = 0;
+    for (const TableVideo& v : videos) {
+      run.videos.push_back({v.first_row, csv_field(v.name)});
+      longest_name = std::max(longest_name, run.videos.back().name.size());
+    }
     const std::size_t chunks = run.starts.size();
     const unsigned workers = static_cast<unsigned>(
         std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), MOST_WORKERS, chunks}));
     Pipeline p;
     const std::size_t slots = std::min<std::size_t>(std::size_t{workers} * SLOTS_PER_WORKER, chunks);
-    for (std::size_t i = 0; i < slots; ++i) p.slots.push_back(std::make_unique<char[]>(CHUNK_ROWS * LONGEST_ROW));
+    for (std::size_t i = 0; i < slots; ++i) {
+      p.slots.push_back(std::make_unique<char[]>(CHUNK_ROWS * (LONGEST_ROW + longest_name)));
+    }
     p.size.assign(slots, 0);
     p.holds.assign(slots, SIZE_MAX);
     std::vector<std::thread> makers;

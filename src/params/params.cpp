@@ -101,6 +101,7 @@ void set_param(int slot, std::string_view value_text, std::string_view next_text
     case SLOT_VIDEO:
       params.has_video = 1;
       params.video_path.assign(value_text);
+      params.video_paths.assign(1, std::string(value_text));
       break;
     case SLOT_PICTURE:
       params.has_picture = 1;
@@ -127,13 +128,24 @@ void set_param(int slot, std::string_view value_text, std::string_view next_text
 void scan_arguments(int argc, const char* const* argv, ObservationParams& params) {
   // Past the end of the list an option reads an empty value.
   auto argument = [&](int i) -> std::string_view { return i < argc ? argv[i] : ""; };
+  bool in_videos = false;  // the arguments after /V, up to the next option name
   for (int i = 1; i < argc; ++i) {
     const int slot = option_slot(argument(i));
+    if (slot == SLOT_VIDEO) {
+      // Every following argument that names no option is a video.
+      int end = i + 1;
+      while (end < argc && option_slot(argument(end)) < 0) ++end;
+      set_param(slot, end > i + 1 ? argument(i + 1) : "", "", params);
+      for (int k = i + 2; k < end; ++k) params.video_paths.emplace_back(argument(k));
+      in_videos = true;
+      continue;
+    }
     if (slot >= 0) {
+      in_videos = false;
       set_param(slot, argument(i + 1), argument(i + 2), params);
       continue;
     }
-    const bool is_value = (i >= 2 && value_count(argument(i - 1), argument(i)) >= 1) ||
+    const bool is_value = in_videos || (i >= 2 && value_count(argument(i - 1), argument(i)) >= 1) ||
                           (i >= 3 && value_count(argument(i - 2), argument(i - 1)) == 2);
     if (!is_value) warn_ignored_argument(argument(i));
   }

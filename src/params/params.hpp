@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rotchamp {
 
@@ -24,6 +25,8 @@ struct ObservationParams {
   short exact = 0;              // 1: exact list, each angle from the sky
   short optics = 0;             // 1: /FP given, with one value or both
   std::string work_dir;         // directory that receives rot.lst
+  std::string list_name = "rot.lst";  // the list's file name in work_dir (with several videos,
+                                      // each video's own)
 
   // What is imaged, when and from which longitude: /C, /D and /L.
   short position_given = 0;        // 1: -a or -h given (set_param of their slots)
@@ -37,7 +40,8 @@ struct ObservationParams {
 
   // The capture: /V and what its file says.
   short has_video = 0;             // 1: /V given
-  std::string video_path;          // its value, as typed
+  std::string video_path;          // its first value, as typed: the video of this record
+  std::vector<std::string> video_paths;  // every value of /V, as typed (a night of videos)
   double image_width = 0;          // pixels, of the video's frames; 0 when unknown
   double image_height = 0;         // pixels
 
@@ -163,7 +167,9 @@ bool altitude_in_range(float altitude);
 // Matches every argument after the program name against OPTION_TABLE, in
 // argument order, and assigns the slot of each match. Value arguments are
 // not skipped: each one is compared with the option names in its own turn.
-// An option without a following argument reads an empty value. An argument
+// An option without a following argument reads an empty value. /V takes
+// every following argument up to the next option name (none: an empty
+// value); a later /V replaces the videos of an earlier one. An argument
 // that is neither an option nor the value of the option before it is
 // ignored and named on standard error when the scan reaches it.
 void scan_arguments(int argc, const char* const* argv, ObservationParams& params);

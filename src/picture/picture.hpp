@@ -30,6 +30,11 @@ struct SequenceCurves {
   double zenith_seconds = 0;    // the closest approach to the zenith during the sequence
   double zenith_distance = 0;   // degrees
   bool zenith_inside = false;   // whether it lies between the first and the last image, not at either
+  // A night of several videos: each video's span (seconds since the first
+  // image), the curves broken between videos (a NaN sample in each gap), and
+  // no linear list (each video's list is exact).
+  std::vector<std::pair<double, double>> videos;
+  bool linear_shown = true;
 };
 
 // The named object's night: 12 hours either side of the first image.
@@ -55,13 +60,17 @@ struct PictureTexts {
 // "1 image toutes les 30 s".
 std::string rate_words(double images_per_second);
 
-// Samples the sequence of `lines` images (at least 1). May raise "Domain"
-// and "Overflow" as the list does.
-SequenceCurves sequence_curves(const RotationResult& result, const ExactRotation& exact, std::uint32_t lines);
+// Samples the sequence of `lines` images (at least 1). With several
+// video_starts (the first image of each video of a night, ascending from 0)
+// every video's first and last images are sampled too, and the curves break
+// between videos. May raise "Domain" and "Overflow" as the list does.
+SequenceCurves sequence_curves(const RotationResult& result, const ExactRotation& exact, std::uint32_t lines,
+                               const std::vector<std::uint32_t>& video_starts = {});
 
 // The SVG text: the angle plot (exact and linear, the linear list's error
 // shaded where it exceeds LINEAR_ERROR_SHOWN) and the rate plot with the
-// closest approach to the zenith marked where it lies inside the sequence;
+// closest approach to the zenith marked where it lies inside the sequence
+// (for a night, over all its videos, each video's span shaded);
 // then, with a night, the object's altitude and, where the object is above
 // the horizon, the rate over the night, the sequence, the darkness and the
 // meridian passages shaded or marked.

@@ -398,7 +398,36 @@ Frame sequence_frame(int index, const SequenceCurves& s) {
   return f;
 }
 
+// A night's videos: each one's span shaded, at least SEQUENCE_LEAST_WIDTH
+// pixels wide around its middle (a video of a minute in a night of hours
+// would be a sliver), on whole pixels.
+constexpr double SEQUENCE_LEAST_WIDTH = 3;  // pixels
+
+void video_bands(std::string& out, const char* id, const Frame& f, const SequenceCurves& s) {
+  const std::string clip = std::string(" clip-path=\"url(#") + id + "-cadre)\"";
+  for (const auto& [first, last] : s.videos) {
+    const double a = page_x(f, first), b = page_x(f, last);
+    const double width = std::round(std::max(b - a, SEQUENCE_LEAST_WIDTH));
+    const double left = std::round((a + b) / 2 - width / 2);
+    if (std::isfinite(left)) rectangle(out, left, f.top, width, f.height, SEQUENCE_COLOUR, clip.c_str());
+  }
+}
+
+void night_angle_plot(std::string& out, const PictureTexts& texts, const SequenceCurves& s) {
+  Frame f = sequence_frame(0, s);
+  value_range(s.exact, f, 0.2);
+  open_plot(out, "angle", f, "Angle de rotation du champ pendant les vidéos de la nuit");
+  legend(out, f, {{EXACT_COLOUR, "angle exact"}, {SEQUENCE_COLOUR, "vidéos", true}});
+  video_bands(out, "angle", f, s);
+  curve(out, "angle", f, s.seconds, s.exact, EXACT_COLOUR, 6);
+  draw_axes(out, f, texts.clock, "angle (degrés)");
+}
+
 void angle_plot(std::string& out, const PictureTexts& texts, const SequenceCurves& s) {
+  if (!s.linear_shown) {
+    night_angle_plot(out, texts, s);
+    return;
+  }
   Frame f = sequence_frame(0, s);
   std::vector<double> both = s.exact;
   both.insert(both.end(), s.linear.begin(), s.linear.end());
@@ -424,11 +453,17 @@ void rate_plot(std::string& out, const PictureTexts& texts, const SequenceCurves
   const bool marked = s.zenith_inside && std::isfinite(x);
   const std::string zenith = "plus près du zénith : z = " + degrees_text(s.zenith_distance, 2) + " " +
                              when_text(texts.clock, s.zenith_seconds);
-  if (marked) {
+  const bool videos = !s.videos.empty();
+  if (marked && videos) {
+    legend(out, f, {{RATE_COLOUR, "vitesse (degrés par minute)"}, {SEQUENCE_COLOUR, "vidéos", true}, {MARK_COLOUR, zenith}});
+  } else if (videos) {
+    legend(out, f, {{RATE_COLOUR, "vitesse (degrés par minute)"}, {SEQUENCE_COLOUR, "vidéos", true}});
+  } else if (marked) {
     legend(out, f, {{RATE_COLOUR, "vitesse (degrés par minute)"}, {MARK_COLOUR, zenith}});
   } else {
     legend(out, f, {{RATE_COLOUR, "vitesse (degrés par minute)"}});
   }
+  video_bands(out, "vitesse", f, s);
   curve(out, "vitesse", f, s.seconds, s.rate, RATE_COLOUR, 2.5);
   if (marked) line(out, x, f.top, x, f.top + f.height, MARK_COLOUR, 2, " stroke-dasharray=\"6 4\"");
   draw_axes(out, f, texts.clock, "degrés par minute");
@@ -441,7 +476,6 @@ void rate_plot(std::string& out, const PictureTexts& texts, const SequenceCurves
 // that it shows even at a culmination; a longer one lies under them, and
 // they show through it.
 constexpr double SHORT_SEQUENCE = 1.0 / 200;
-constexpr double SEQUENCE_LEAST_WIDTH = 3;  // pixels
 
 void night_shading(std::string& out, const char* id, const Frame& f, const NightCurves& n) {
   for (const auto& [first, last] : n.darkness) band(out, id, f, first, last, DARKNESS_COLOUR);

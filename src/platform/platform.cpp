@@ -21,7 +21,18 @@ namespace rotchamp {
 
 #ifdef _WIN32
 
-std::string list_file_path(const std::string& work_dir) { return work_dir + ".\\rot.lst"; }
+std::string file_in_directory(const std::string& work_dir, const std::string& name) {
+  return work_dir + ".\\" + name;
+}
+
+std::string list_file_path(const std::string& work_dir) { return file_in_directory(work_dir, "rot.lst"); }
+
+std::string video_stem(const std::string& path) {
+  const std::size_t cut = path.find_last_of("/\\:");
+  std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  if (name.size() > 4 && (name.ends_with(".ser") || name.ends_with(".SER"))) name.resize(name.size() - 4);
+  return name;
+}
 
 void prepare_process() {}
 
@@ -79,13 +90,22 @@ void prepare_process() {
   }
 }
 
-std::string list_file_path(const std::string& work_dir) {
+std::string file_in_directory(const std::string& work_dir, const std::string& name) {
   std::string path = work_dir;
   for (char& c : path) {
     if (c == '\\') c = '/';
   }
   if (!path.empty() && path.back() != '/') path += '/';
-  return path + "rot.lst";
+  return path + name;
+}
+
+std::string list_file_path(const std::string& work_dir) { return file_in_directory(work_dir, "rot.lst"); }
+
+std::string video_stem(const std::string& path) {
+  const std::size_t cut = path.find_last_of('/');
+  std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  if (name.size() > 4 && (name.ends_with(".ser") || name.ends_with(".SER"))) name.resize(name.size() - 4);
+  return name;
 }
 
 #endif

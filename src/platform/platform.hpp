@@ -30,6 +30,14 @@ namespace rotchamp {
 // "wks\" all give "wks/rot.lst").
 std::string list_file_path(const std::string& work_dir);
 
+// The path of a file named name in work_dir, composed as list_file_path
+// composes rot.lst's (list_file_path(d) is file_in_directory(d, "rot.lst")).
+std::string file_in_directory(const std::string& work_dir, const std::string& name);
+
+// The last component of a path ("/" or, on Windows, "\\" or ":" before it),
+// less a final ".ser" or ".SER": "nuit/jupiter_01.ser" gives "jupiter_01".
+std::string video_stem(const std::string& path);
+
 // Readies the process for its output, before anything is opened or written:
 // a write that fails must fail with an error the run can report, not end the
 // run silently. SIGPIPE (a closed pipe) and SIGXFSZ (the file size limit) are

@@ -85,12 +85,20 @@ void print_summary(const ObservationParams& params, const RotationResult& result
     print_line("-> Position calculee : azimuth " + fixed(extras.position->azimuth, 3) + " Deg, hauteur " +
                fixed(extras.position->altitude, 3) + " Deg le " + extras.position->utc + " UTC");
   }
-  if (extras.video) {
-    const VideoSummary& v = *extras.video;
+  for (const VideoSummary& v : extras.videos) {
     const std::string when = v.first.empty() ? "date inconnue" : "du " + v.first + " au " + v.last + " UTC";
     print_line("-> Video " + v.path + " : " + std::to_string(v.frames) + " images de " + std::to_string(v.width) +
-               "x" + std::to_string(v.height) + ", " + when + " (" + fixed(params.images_per_second, 3) +
+               "x" + std::to_string(v.height) + ", " + when + " (" + fixed(v.images_per_second, 3) +
                " images par sec.)");
+    if (v.first_angle && v.last_angle) {
+      print_line("-> Angle au debut et a la fin : " + fixed(*v.first_angle, 3) + " et " + fixed(*v.last_angle, 3) +
+                 " Deg");
+    }
+  }
+  if (extras.night) {
+    const NightSummary& n = *extras.night;
+    print_line("-> Nuit : " + std::to_string(n.videos) + " videos, " + std::to_string(n.images) + " images, du " +
+               n.first + " au " + n.last + " UTC");
   }
   // Values are widened to 64-bit reals for printing, as printf receives them.
   double rate_per_second = static_cast<double>(checked_divide(result.rate_per_hour, SECONDS_PER_HOUR));
@@ -99,6 +107,12 @@ void print_summary(const ObservationParams& params, const RotationResult& result
   print_line("-> L'angle moyen est de : " + fixed(result.angle_per_image, 3) + " Deg par image");
   double sequence_angle = static_cast<double>(checked_multiply(params.image_count, result.angle_per_image));
   double sequence_seconds = static_cast<double>(checked_divide(params.image_count, params.images_per_second));
+  if (extras.night) {
+    // The night's span at the reference's rate.
+    sequence_seconds = extras.night->seconds;
+    sequence_angle = static_cast<double>(
+        checked_multiply(checked_multiply(result.angle_per_image, params.images_per_second), sequence_seconds));
+  }
   print_line("-> L'angle evalue est de : " + fixed(sequence_angle, 3) + " Deg pour " + fixed(sequence_seconds, 2) +
              " sec.");
   if (extras.exact_sequence_angle) {
@@ -120,5 +134,7 @@ void print_summary(const ObservationParams& params, const RotationResult& result
     print_line("-> Un Temps de " + fixed(params.time_offset, 6) + " sec. est ajoute a la sequence");
   }
 }
+
+void print_video_heading(const std::string& path) { print_line("Video " + path + " :"); }
 
 }  // namespace rotchamp

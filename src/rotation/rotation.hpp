@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "faults/faults.hpp"
 #include "params/params.hpp"
@@ -85,22 +86,40 @@ struct VideoSummary {
   unsigned frames = 0;     // images listed
   unsigned width = 0, height = 0;  // pixels
   std::string first, last;  // UTC of the first and the last frame; empty when unknown
+  double images_per_second = 0;  // the rate used for it
+  std::optional<double> first_angle, last_angle;  // degrees, in a night: its list's first and last angle
+};
+
+// What the summary says of a night of several videos.
+struct NightSummary {
+  unsigned videos = 0;
+  unsigned images = 0;      // listed, all videos together
+  std::string first, last;  // UTC of the night's first and last image
+  double seconds = 0;       // from the first image to the last
 };
 
 // What the summary shows beyond the linear figures.
 struct SummaryExtras {
   std::optional<ComputedPosition> position;    // with /C
-  std::optional<VideoSummary> video;           // with /V
+  std::vector<VideoSummary> videos;            // with /V, in the night's order
+  std::optional<NightSummary> night;           // with several videos
   std::optional<double> exact_sequence_angle;  // degrees, with the exact list
   std::optional<CornerExposure> corner;        // with the optics
 };
 
-// Prints the summary report on standard output: rate, angle per image,
+// Prints the summary report on standard output: each video (in a night,
+// with its first and last angle) and the night, rate, angle per image,
 // angle over the sequence, the exact angle over the sequence (when given),
 // maximum exposure (when computed), the exposure that the field rotation
 // allows at the corner (when given: "illimitee" where the field does not
 // turn, "incalculable" without the radius where it could not be computed)
 // and the time-offset line (when an offset is given).
+// In a night the sequence is the night's span (NightSummary::seconds): the
+// linear angle over it is the rate per image at the reference times its
+// images per second and the span.
 void print_summary(const ObservationParams& params, const RotationResult& result, const SummaryExtras& extras);
+
+// "Video <path> :", the line before a video's list on the screen in a night.
+void print_video_heading(const std::string& path);
 
 }  // namespace rotchamp

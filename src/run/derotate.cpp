@@ -201,29 +201,29 @@ std::size_t slot_bytes(std::size_t bytes, std::size_t source_samples, std::size_
 
 }  // namespace
 
-std::optional<DerotationPlan> plan_derotation(const ObservationParams& params, const VideoRun& run, int& status) {
+std::optional<DerotationPlan> plan_derotation(const VideoRun& run, int& status) {
   const SerVideo& video = run.video;
   DerotationPlan plan;
   plan.mosaic = ser_bayer_pattern(video.color_id);
   if (!plan.mosaic && video.color_id != SER_MONO && video.color_id != SER_RGB && video.color_id != SER_BGR) {
-    status = report_mosaic_not_derotated(params.video_path, video.color_id);
+    status = report_mosaic_not_derotated(run.path, video.color_id);
     return std::nullopt;
   }
-  if (plan.mosaic) warn_video_mosaic_in_rgb(params.video_path, mosaic_name(*plan.mosaic));
+  if (plan.mosaic) warn_video_mosaic_in_rgb(run.path, mosaic_name(*plan.mosaic));
   plan.order = ser_header_order(video);
   if (ser_sample_bytes(video.depth) == 1) return plan;
   InputFile input;
   std::string reason;
   std::vector<unsigned char> first(ser_frame_size(video));
-  const bool read = open_video(params.video_path, input, reason) == FileRead::READ &&
+  const bool read = open_video(run.path, input, reason) == FileRead::READ &&
                     read_exactly(input, ser_frame_offset(video, 0), first.data(), first.size(), reason);
   close_input_file(input);
   if (!read) {
-    status = report_read_error(params.video_path, reason);
+    status = report_read_error(run.path, reason);
     return std::nullopt;
   }
   plan.order = ser_sample_order(video, first.data());
-  if (plan.order != ser_header_order(video)) warn_video_byte_order(params.video_path);
+  if (plan.order != ser_header_order(video)) warn_video_byte_order(run.path);
   return plan;
 }
 
@@ -237,8 +237,8 @@ int write_derotated_video(const ObservationParams& params, const VideoRun& run, 
   if (path.empty()) return report_not_created(path.c_str(), std::strerror(ENOENT));
   InputFile input;
   std::string reason;
-  if (open_video(params.video_path, input, reason) != FileRead::READ) {
-    return report_read_error(params.video_path, reason);
+  if (open_video(run.path, input, reason) != FileRead::READ) {
+    return report_read_error(run.path, reason);
   }
   struct Closing {
     InputFile& input;
@@ -342,7 +342,7 @@ int write_derotated_video(const ObservationParams& params, const VideoRun& run, 
   for (std::thread& turner : turners) turner.join();
   progress.end();
   if (fault != 0) raise_arithmetic_fault(fault);  // the pending file goes with the video
-  if (read_failed) return report_read_error(params.video_path, reason);
+  if (read_failed) return report_read_error(run.path, reason);
   if (write_error != 0) return report_write_error(path.c_str(), std::strerror(write_error));
 
   // The trailer, for the frames written.
@@ -353,7 +353,7 @@ int write_derotated_video(const ObservationParams& params, const VideoRun& run, 
     for (std::uint64_t done = 0; done < length;) {
       const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), length - done));
       if (!read_exactly(input, trailer + done, chunk.data(), size, reason)) {
-        return report_read_error(params.video_path, reason);
+        return report_read_error(run.path, reason);
       }
       errno = 0;
       if (std::fwrite(chunk.data(), 1, size, out.file.stream) != size) {

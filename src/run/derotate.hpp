@@ -25,7 +25,7 @@ struct DerotationPlan {
 // order of its bytes (a notice where it contradicts the header). Sets status
 // to the refusal's exit status, or to EXIT_WRITE_ERROR when the first frame
 // cannot be read (named on standard error).
-std::optional<DerotationPlan> plan_derotation(const ObservationParams& params, const VideoRun& video, int& status);
+std::optional<DerotationPlan> plan_derotation(const VideoRun& video, int& status);
 
 // Writes the derotated video: the input's header (FrameCount the frames
 // written, ColorID 100 for a Bayer input), frame j turned clockwise as

@@ -45,7 +45,8 @@ std::string utc_words(double milliseconds) {
 }
 
 PictureTexts picture_texts(const ObservationParams& params, const std::optional<NamedObject>& named,
-                           const ExactRotation& exact, std::uint32_t lines, std::optional<double> clock) {
+                           const ExactRotation& exact, std::uint32_t lines, std::optional<double> clock,
+                           std::size_t videos) {
   PictureTexts texts;
   texts.title = "Rotation de champ : ";
   if (named && named->object.body != Body::NONE) {
@@ -64,8 +65,13 @@ PictureTexts picture_texts(const ObservationParams& params, const std::optional<
     const std::string when = utc_words(*texts.clock);
     if (!when.empty()) texts.subtitle += " \xE2\x80\x94 premi\xC3\xA8re image le " + when;
   }
-  texts.subtitle += " \xE2\x80\x94 " + std::to_string(lines) + (lines == 1 ? " image, " : " images, ") +
-                    rate_words(params.typed.images_per_second);
+  if (videos > 1) {
+    // Each video of a night has its own rate.
+    texts.subtitle += " \xE2\x80\x94 " + std::to_string(videos) + " vid\xC3\xA9os, " + std::to_string(lines) + " images";
+  } else {
+    texts.subtitle += " \xE2\x80\x94 " + std::to_string(lines) + (lines == 1 ? " image, " : " images, ") +
+                      rate_words(params.typed.images_per_second);
+  }
   return texts;
 }
 
@@ -78,9 +84,9 @@ bool refused_empty(const std::string& path, int& status) {
 }
 
 int write_table(const ObservationParams& params, const RotationResult& result, const ExactRotation& exact,
-                std::uint32_t lines, std::optional<double> clock) {
+                std::uint32_t lines, std::optional<double> clock, const std::vector<TableVideo>& videos) {
   if (int status; refused_empty(params.table_path, status)) return status;
-  const FileWrite outcome = write_sequence_table(params.table_path, params, result, exact, lines, clock);
+  const FileWrite outcome = write_sequence_table(params.table_path, params, result, exact, lines, clock, videos);
   if (outcome.error == 0) return EXIT_COMPLETE;
   const char* reason = std::strerror(outcome.error);
   return outcome.created ? report_write_error(params.table_path.c_str(), reason)
@@ -88,12 +94,18 @@ int write_table(const ObservationParams& params, const RotationResult& result, c
 }
 
 int write_picture(const ObservationParams& params, const RotationResult& result, const ExactRotation& exact,
-                  const std::optional<NamedObject>& named, std::optional<double> clock, std::uint32_t lines) {
+                  const std::optional<NamedObject>& named, std::optional<double> clock, std::uint32_t lines,
+                  const std::vector<TableVideo>& videos) {
   if (int status; refused_empty(params.picture_path, status)) return status;
-  const SequenceCurves sequence = sequence_curves(result, exact, lines);
+  std::vector<std::uint32_t> video_starts;
+  if (videos.size() > 1) {
+    for (const TableVideo& video : videos) video_starts.push_back(video.first_row);
+  }
+  const SequenceCurves sequence = sequence_curves(result, exact, lines, video_starts);
   std::optional<NightCurves> night;
   if (named) night = night_curves(*named, exact, lines);
-  const std::string svg = picture_svg(picture_texts(params, named, exact, lines, clock), sequence, night);
+  const std::string svg =
+      picture_svg(picture_texts(params, named, exact, lines, clock, videos.size()), sequence, night);
   const FileWrite outcome = replace_file_with(params.picture_path, svg);
   if (outcome.error == 0) return EXIT_COMPLETE;
   const char* reason = std::strerror(outcome.error);
@@ -105,7 +117,8 @@ int write_picture(const ObservationParams& params, const RotationResult& result,
 
 int write_picture_and_table(const ObservationParams& params, const RotationResult& result,
                             const ExactRotation& exact, const std::optional<NamedObject>& named,
-                            std::optional<double> clock, std::uint32_t lines) {
+                            std::optional<double> clock, std::uint32_t lines,
+                            const std::vector<TableVideo>& videos) {
   if (!params.has_table && !params.has_picture) return EXIT_COMPLETE;
   // Nothing printed waits in a buffer while the files are written: an
   // interrupt there ends the run at once, and the report is already out.
@@ -118,8 +131,8 @@ int write_picture_and_table(const ObservationParams& params, const RotationResul
     if (params.has_picture) status = report_not_created(params.picture_path.c_str(), NO_SKY);
     return status;
   }
-  if (params.has_table && write_table(params, result, exact, lines, clock) != EXIT_COMPLETE) status = EXIT_WRITE_ERROR;
-  if (params.has_picture && write_picture(params, result, exact, named, clock, lines) != EXIT_COMPLETE) {
+  if (params.has_table && write_table(params, result, exact, lines, clock, videos) != EXIT_COMPLETE) status = EXIT_WRITE_ERROR;
+  if (params.has_picture && write_picture(params, result, exact, named, clock, lines, videos) != EXIT_COMPLETE) {
     status = EXIT_WRITE_ERROR;
   }
   return status;

@@ -1,6 +1,7 @@
 #include "run/video.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "capture_log/capture_log.hpp"
 #include "faults/faults.hpp"
@@ -8,28 +9,28 @@
 
 namespace rotchamp {
 
-std::optional<VideoRun> read_video(const ObservationParams& params, int& status) {
-  if (!params.has_video) return std::nullopt;
+std::optional<VideoRun> read_video(const std::string& path, int& status) {
   VideoRun run;
+  run.path = path;
   std::string reason;
-  if (!read_ser_video(params.video_path, run.video, reason)) {
-    status = report_unreadable_video(params.video_path, reason);
+  if (!read_ser_video(path, run.video, reason)) {
+    status = report_unreadable_video(path, reason);
     return std::nullopt;
   }
   const SerVideo& v = run.video;
-  if (v.count_was_zero) warn_video_count_was_zero(params.video_path, v.frames);
-  if (v.truncated) warn_video_truncated(params.video_path, v.frames, v.announced);
-  if (v.partial_trailer) warn_video_partial_trailer(params.video_path);
-  if (v.unusable_timestamps) warn_video_unusable_timestamps(params.video_path);
+  if (v.count_was_zero) warn_video_count_was_zero(path, v.frames);
+  if (v.truncated) warn_video_truncated(path, v.frames, v.announced);
+  if (v.partial_trailer) warn_video_partial_trailer(path);
+  if (v.unusable_timestamps) warn_video_unusable_timestamps(path);
   if (v.local_shift != 0) {
-    warn_video_local_timestamps(params.video_path, static_cast<double>(v.local_shift) / SER_TICKS_PER_SECOND / 3600);
+    warn_video_local_timestamps(path, static_cast<double>(v.local_shift) / SER_TICKS_PER_SECOND / 3600);
   }
   if (!v.timestamps.empty()) {
     run.start = utc_time_of_ticks(v.timestamps.front());
   } else if (v.date_time_utc != 0) {
     run.start = utc_time_of_ticks(v.date_time_utc);
   }
-  apply_capture_log(run, params.video_path);
+  apply_capture_log(run, path);
   return run;
 }
 
@@ -48,6 +49,42 @@ void apply_capture_log(VideoRun& run, const std::string& video_path) {
     warn_capture_log_differs(log.path, static_cast<double>(ahead) / SER_TICKS_PER_SECOND);
   }
   if (v.timestamps.empty()) run.log_rate = capture_log_rate(log);
+}
+
+namespace {
+
+// Ticks of the first image: its timestamp, or the header's start, or else
+// the capture log's.
+std::int64_t start_ticks(const VideoRun& run) {
+  if (!run.video.timestamps.empty()) return run.video.timestamps.front();
+  return run.video.date_time_utc != 0 ? run.video.date_time_utc : run.log_start;
+}
+
+}  // namespace
+
+std::vector<VideoRun> read_night(const ObservationParams& params, int& status) {
+  std::vector<VideoRun> night;
+  if (!params.has_video) return night;
+  for (const std::string& path : params.video_paths) {
+    std::optional<VideoRun> run = read_video(path, status);
+    if (!run) return {};
+    night.push_back(std::move(*run));
+  }
+  if (night.size() == 1) return night;
+  for (const VideoRun& run : night) {
+    if (!run.start) {
+      status = report_video_without_time(run.path);
+      return {};
+    }
+  }
+  std::stable_sort(night.begin(), night.end(),
+                   [](const VideoRun& a, const VideoRun& b) { return start_ticks(a) < start_ticks(b); });
+  return night;
+}
+
+double seconds_after_first(const VideoRun& first, const VideoRun& run) {
+  if (!first.start || !run.start) return 0;
+  return static_cast<double>(start_ticks(run) - start_ticks(first)) / SER_TICKS_PER_SECOND;
 }
 
 void apply_video(const VideoRun& run, ObservationParams& params) {
@@ -80,7 +117,7 @@ std::vector<double> frame_seconds(const VideoRun& run) {
 
 VideoSummary video_summary(const VideoRun& run, const ObservationParams& params) {
   const SerVideo& v = run.video;
-  VideoSummary summary{params.video_path, v.frames, v.width, v.height, "", ""};
+  VideoSummary summary{run.path, v.frames, v.width, v.height, "", "", params.images_per_second, {}, {}};
   if (!run.start) return summary;
   summary.first = utc_time_text(*run.start);
   std::int64_t last;

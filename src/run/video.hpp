@@ -14,6 +14,7 @@
 namespace rotchamp {
 
 struct VideoRun {
+  std::string path;              // as typed
   SerVideo video;
   std::optional<UtcTime> start;  // UTC of the first frame, when the file (or else its capture log) knows it
   // From the capture log beside the video, for what the video itself lacks:
@@ -21,9 +22,18 @@ struct VideoRun {
   double log_rate = 0;         // images per second, for a video without usable timestamps; 0 for none
 };
 
-// Reads /V's file after the scan and prints its notices; sets status to the
-// refusal's exit status for a file that cannot be read. Nothing without /V.
-std::optional<VideoRun> read_video(const ObservationParams& params, int& status);
+// Reads one video's file and prints its notices; sets status to the
+// refusal's exit status for a file that cannot be read.
+std::optional<VideoRun> read_video(const std::string& path, int& status);
+
+// The night: each of /V's files read in turn by read_video, then taken in
+// order of their first image's time (the order typed between equal times).
+// With several videos each must know its start: the first one that does not
+// is refused. Sets status to the first refusal's exit status. Empty without /V.
+std::vector<VideoRun> read_night(const ObservationParams& params, int& status);
+
+// Seconds from the first image of the night's first video to that of run.
+double seconds_after_first(const VideoRun& first, const VideoRun& run);
 
 // Reads the capture log beside the video (see capture_log/) and prints its
 // notices. Its times fill only what the video lacks: its start takes the

@@ -32,14 +32,17 @@ inline std::string console(const std::string& text) {
   return bytes;
 }
 
-// How messages name rot.lst for the working directory text given with /P.
-inline std::string list_path_text(const std::string& work_dir) {
+// How messages name a file of a directory given with /P (or /R in a night).
+inline std::string path_in_text(const std::string& directory, const std::string& name) {
 #ifdef _WIN32
-  return work_dir + ".\\rot.lst";
+  return directory + ".\\" + name;
 #else
-  return work_dir.empty() ? "rot.lst" : work_dir + "/rot.lst";
+  return directory.empty() ? name : directory + "/" + name;
 #endif
 }
+
+// How messages name rot.lst for the working directory text given with /P.
+inline std::string list_path_text(const std::string& work_dir) { return path_in_text(work_dir, "rot.lst"); }
 
 // A path of the build as the test program can open it: a Windows build
 // running under Wine sees the POSIX root as drive Z:.
