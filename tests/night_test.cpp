@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/wildcards.hpp"
 #include "rotation/exact.hpp"
 #include "support/named_object_run.hpp"
 #include "support/platform_expectations.hpp"
@@ -277,6 +278,39 @@ TEST(Night, AVideoWithoutAnyTimeIsRefused) {
   const NightRun alone = run_night({{"b.ser", undated}}, {"-l", "45", "-a", "178", "-h", "80", "-i", "1", "/V",
                                                           "b.ser", "/S"});
   EXPECT_EQ(alone.run.status, 0) << alone.run.err;
+}
+
+// "*" and "?" reach the program as typed where the console does not expand
+// them (Windows): there it takes the matching files, sorted by name, as if
+// they had been typed one by one; elsewhere a quoted pattern is a name.
+TEST(Night, AWildcardIsExpandedWhereTheConsoleLeavesIt) {
+  const std::map<std::string, SerFile> videos = {
+      {"b.ser", capture(FIRST, 2, SECOND)},
+      {"a.ser", capture(FIRST + 600 * SECOND, 2, SECOND)},
+      {"notes.txt.bak", capture(FIRST, 1, SECOND)},
+  };
+  const std::vector<std::string> position = {"-l", "49.5", "-a", "145.21", "-h", "61.7", "/S"};
+  auto with_videos = [&](std::vector<std::string> names) {
+    std::vector<std::string> arguments = {"/V"};
+    arguments.insert(arguments.end(), names.begin(), names.end());
+    arguments.insert(arguments.end(), position.begin(), position.end());
+    return run_night(videos, arguments);
+  };
+  const NightRun typed = with_videos({"a.ser", "b.ser"});
+  ASSERT_EQ(typed.run.status, 0) << typed.run.err;
+  for (const std::vector<std::string>& patterns :
+       {std::vector<std::string>{"*.ser"}, std::vector<std::string>{"?.SER"}, std::vector<std::string>{"b*", "a.*r"}}) {
+    const NightRun expanded = with_videos(patterns);
+    if (rotchamp::PROGRAM_EXPANDS_WILDCARDS) {
+      EXPECT_EQ(expanded.run.status, 0) << patterns[0] << expanded.run.err;
+      EXPECT_EQ(expanded.run.err, "") << patterns[0];
+      EXPECT_EQ(expanded.run.out, typed.run.out) << patterns[0];
+    } else {
+      EXPECT_EQ(expanded.run.status, 2) << patterns[0];
+      EXPECT_EQ(expanded.run.out, "") << patterns[0];
+      EXPECT_EQ(expanded.run.err.rfind("Fichier SER illisible : " + patterns[0] + " (", 0), 0u) << expanded.run.err;
+    }
+  }
 }
 
 }  // namespace
