@@ -16,6 +16,7 @@
 #include "output/three_digits.hpp"
 #include "platform/pending_file.hpp"
 #include "platform/platform.hpp"
+#include "texts/texts.hpp"
 
 namespace rotchamp {
 
@@ -236,7 +237,7 @@ ListOutcome emit_rotation_list(const ObservationParams& params, const RotationRe
     outcome.status = report_write_error(path.c_str(), std::strerror(error));
     return outcome;
   }
-  std::fputs("Fichier rot.lst genere, utilisez la commande Iris : file_rot\n\n", stdout);
+  std::fputs(text(Text::CLOSING), stdout);
   outcome.written = true;
   return outcome;
 }

@@ -25,6 +25,8 @@ std::string list_file_path(const std::string& work_dir) { return work_dir + ".\\
 
 void prepare_process() {}
 
+bool interface_language_is_english() { return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_ENGLISH; }
+
 // The path as the wide file calls take it. Those calls limit ordinary paths
 // to MAX_PATH characters; the "\\?\" form has no limit but skips the
 // system's normalisation, so the path is normalised first: GetFullPathNameW
@@ -78,6 +80,8 @@ void prepare_process() {
     if (held >= 0 && held != stream) ::close(held);
   }
 }
+
+bool interface_language_is_english() { return false; }
 
 std::string list_file_path(const std::string& work_dir) {
   std::string path = work_dir;
