@@ -3,7 +3,7 @@
 
 namespace rotchamp {
 
-// Writes the 32-line usage text (Text::USAGE, one literal per language, with
+// Writes the 34-line usage text (Text::USAGE, one literal per language, with
 // the version of the build) to standard output.
 void print_usage();
 
