@@ -65,7 +65,7 @@ inline constexpr TextForms TEXT_TABLE[] = {
      "\t/T : rotation counted counterclockwise\n"
      "\t/S : shows the result on the screen without writing a file\n"
      "\t/O : adds a time in seconds to the computation (positive)\n"
-     "\t/FP: focal length AND pixel size (" ROTCHAMP_MICRO_SIGN "mm), computes the longest exposure\n"
+     "\t/FP: focal length AND pixel size (" ROTCHAMP_MICRO_SIGN "m), computes the longest exposure\n"
      "\t/E : exact list, computed again for each image (long sequences)\n"
      "\t/C : object (sun, moon, planet) or right ascension (h) and declination (deg) J2000\n"
      "\t/D : UTC date and time of the first image (2026-12-24T21:30:00)\n"
