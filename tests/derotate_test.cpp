@@ -499,6 +499,13 @@ pid_t start_directly(const fs::path& directory, const std::vector<std::string>& 
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
+  // The environment run_program gives: in French, whatever the test's own.
+  std::vector<std::string> inherited;
+  for (char** e = environ; *e != nullptr; ++e) inherited.emplace_back(*e);
+  std::vector<std::string> environment = rotchamp_test::program_environment(inherited, {});
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
   const pid_t child = fork();
   if (child == 0) {
     const int null = open("/dev/null", O_RDWR);
@@ -515,7 +522,7 @@ pid_t start_directly(const fs::path& directory, const std::vector<std::string>& 
       dup2(null, 2);
     }
     if (chdir(directory.c_str()) != 0) _exit(127);
-    execv(argv[0], argv.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   return child;

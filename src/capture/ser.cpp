@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/platform.hpp"
+#include "texts/texts.hpp"
 
 namespace rotchamp {
 
@@ -52,15 +53,15 @@ bool read_ser_video(const std::string& path, SerVideo& video, std::string& reaso
   switch (read_file_range(path, 0, HEADER_SIZE, header, size, reason)) {
     case FileRead::READ: break;
     case FileRead::FAILED: return false;
-    case FileRead::NOT_REGULAR: reason = "pas un fichier ordinaire"; return false;
+    case FileRead::NOT_REGULAR: reason = text(Text::REASON_NOT_REGULAR); return false;
   }
   if (header.size() < HEADER_SIZE) {
-    reason = "en-tete de " + std::to_string(header.size()) + " octets, 178 attendus";
+    reason = fill(Text::REASON_SHORT_HEADER, {header.size()});
     return false;
   }
   const auto* bytes = reinterpret_cast<const unsigned char*>(header.data());
   if (header.compare(MAGIC_OFFSET, MAGIC_SIZE, MAGIC) != 0) {
-    reason = "signature LUCAM-RECORDER absente";
+    reason = text(Text::REASON_NO_SIGNATURE);
     return false;
   }
   video.header = header;
@@ -76,19 +77,19 @@ bool read_ser_video(const std::string& path, SerVideo& video, std::string& reaso
   if (!is_a_time(video.date_time)) video.date_time = 0;  // unknown
   if (!is_a_time(video.date_time_utc)) video.date_time_utc = 0;
   if (width <= 0) {
-    reason = "largeur " + std::to_string(width);
+    reason = fill(Text::REASON_WIDTH, {width});
     return false;
   }
   if (height <= 0) {
-    reason = "hauteur " + std::to_string(height);
+    reason = fill(Text::REASON_HEIGHT, {height});
     return false;
   }
   if (video.depth < 1 || video.depth > 16) {
-    reason = "profondeur " + std::to_string(video.depth) + " hors de 1..16";
+    reason = fill(Text::REASON_DEPTH, {video.depth});
     return false;
   }
   if (frame_count < 0) {
-    reason = "nombre d'images " + std::to_string(frame_count);
+    reason = fill(Text::REASON_FRAME_COUNT, {frame_count});
     return false;
   }
   video.width = static_cast<std::uint32_t>(width);
@@ -98,7 +99,7 @@ bool read_ser_video(const std::string& path, SerVideo& video, std::string& reaso
   const std::uint64_t frame_size = ser_frame_size(video);
   const std::uint64_t present = (size - HEADER_SIZE) / frame_size;  // whole frames in the file
   if (present == 0) {
-    reason = "aucune image complete";
+    reason = text(Text::REASON_NO_COMPLETE_FRAME);
     return false;
   }
   const std::uint64_t limit = 0xFFFFFFFFu;

@@ -14,24 +14,12 @@ inline constexpr int EXIT_REFUSED_COUNT = 2;     // input refused before anythin
 inline constexpr int EXIT_ARITHMETIC_FAULT = 3;  // trapped arithmetic fault
 inline constexpr int EXIT_USAGE = 255;           // started without arguments
 
-// The trapped fault numbers, indexes into FAULT_NAMES. Denormal operands (2),
-// underflow (5) and inexact results (6) are masked and never reported; a
-// stack fault (7) cannot arise from this program's computations.
+// The trapped fault numbers (1 to 7, each named by a text). Denormal
+// operands (2), underflow (5) and inexact results (6) are masked and never
+// reported; a stack fault (7) cannot arise from this program's computations.
 inline constexpr int FAULT_DOMAIN = 1;
 inline constexpr int FAULT_DIVIDE_BY_ZERO = 3;
 inline constexpr int FAULT_OVERFLOW = 4;
-
-// Indexed by fault number; entry 0 is unused.
-inline constexpr const char* FAULT_NAMES[] = {
-    "",
-    "Domain",
-    "Denormal",
-    "Divide by 0",
-    "Overflow",
-    "Underflow",
-    "Partial loss of precision",
-    "Stack fault",
-};
 
 // Thrown by the checked operations when a trapped fault happens; run_main
 // catches it, so open files are cleaned up on the way out.
@@ -50,6 +38,11 @@ void arm_arithmetic_traps();
 // "Floating point error: <name>." and "Abnormal program termination" to
 // standard error and returns the exit status of a faulted run.
 int report_arithmetic_fault(int number);
+
+// Writes "Langue inconnue : <name> (fr, en)" to standard error, in French
+// whatever the environment asks for (no language is chosen yet), and
+// returns the exit status of the refused run.
+int report_unknown_language(std::string_view name);
 
 // Writes the refusal of an image count the list cannot count to standard
 // error and returns its exit status.

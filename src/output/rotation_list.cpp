@@ -16,6 +16,7 @@
 #include "output/three_digits.hpp"
 #include "platform/pending_file.hpp"
 #include "platform/platform.hpp"
+#include "texts/texts.hpp"
 
 namespace rotchamp {
 
@@ -236,7 +237,7 @@ ListOutcome emit_rotation_list(const ObservationParams& params, const RotationRe
     outcome.status = report_write_error(path.c_str(), std::strerror(error));
     return outcome;
   }
-  std::fputs(("Fichier " + params.list_name + " genere, utilisez la commande Iris : file_rot\n\n").c_str(), stdout);
+  std::fputs(fill(Text::CLOSING, {params.list_name}).c_str(), stdout);
   outcome.written = true;
   return outcome;
 }

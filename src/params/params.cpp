@@ -125,6 +125,26 @@ void set_param(int slot, std::string_view value_text, std::string_view next_text
   }
 }
 
+LanguageOption take_language_option(int argc, const char* const* argv) {
+  LanguageOption option;
+  if (argc > 0) option.arguments.push_back(argv[0]);
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) != "--lang") {
+      option.arguments.push_back(argv[i]);
+      continue;
+    }
+    // The next argument is the value, whatever it is; none at the end.
+    const std::string_view name = i + 1 < argc ? argv[++i] : "";
+    Language language;
+    if (language_named(name, language)) {
+      option.language = language;
+    } else if (!option.unknown) {
+      option.unknown.emplace(name);
+    }
+  }
+  return option;
+}
+
 void scan_arguments(int argc, const char* const* argv, ObservationParams& params) {
   // Past the end of the list an option reads an empty value.
   auto argument = [&](int i) -> std::string_view { return i < argc ? argv[i] : ""; };

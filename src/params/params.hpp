@@ -2,9 +2,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "texts/texts.hpp"
 
 namespace rotchamp {
 
@@ -164,6 +167,18 @@ bool is_missing(float value);
 bool latitude_in_range(float latitude);
 bool altitude_in_range(float altitude);
 
+// The language option, taken out of the command line before anything else
+// reads it: "--lang" and the argument after it, wherever they stand and as
+// often as they are given (the last one decides). So neither is ever read as
+// the value of an option before it, nor named as an ignored argument.
+struct LanguageOption {
+  std::optional<Language> language;    // fr or en; nothing without --lang
+  std::optional<std::string> unknown;  // the first value that is neither, "" for a --lang that ends the line
+  std::vector<const char*> arguments;  // the program's name and every other argument, in order
+};
+
+LanguageOption take_language_option(int argc, const char* const* argv);
+
 // Matches every argument after the program name against OPTION_TABLE, in
 // argument order, and assigns the slot of each match. Value arguments are
 // not skipped: each one is compared with the option names in its own turn.
@@ -171,7 +186,8 @@ bool altitude_in_range(float altitude);
 // every following argument up to the next option name (none: an empty
 // value); a later /V replaces the videos of an earlier one. An argument
 // that is neither an option nor the value of the option before it is
-// ignored and named on standard error when the scan reaches it.
+// ignored and named on standard error when the scan reaches it. The
+// language option is not in the list: take_language_option has taken it out.
 void scan_arguments(int argc, const char* const* argv, ObservationParams& params);
 
 }  // namespace rotchamp

@@ -26,7 +26,7 @@ void ask_missing_params(ObservationParams& params) {
     if (!is_missing(required_field(params, slot))) continue;
     // The position of an object named with /C is computed, not asked for.
     if (params.has_object && (slot == SLOT_AZIMUTH || slot == SLOT_ALTITUDE)) continue;
-    std::printf("%s\n", QUESTIONS[slot]);
+    std::printf("%s\n", text(QUESTIONS[slot]));
     std::fflush(stdout);  // the question is on the screen before the answer is awaited
     set_param(slot, read_answer_line(stdin), "", params);
   }

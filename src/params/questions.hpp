@@ -5,18 +5,14 @@
 #include <string>
 
 #include "params/params.hpp"
+#include "texts/texts.hpp"
 
 namespace rotchamp {
 
-// Indexed by slot, for the seven required values.
-inline constexpr const char* QUESTIONS[7] = {
-    "Latitude du lieu d'observation :",
-    "Azimuth de l'objet :",
-    "Hauteur de l'objet :",
-    "Nombre d'images par secondes :",
-    "Nombre total d'images :",
-    "Abscisse du centre de l'image :",
-    "Ordonnee du centre de l'image :",
+// The questions, indexed by slot, for the seven required values.
+inline constexpr Text QUESTIONS[7] = {
+    Text::QUESTION_LATITUDE,    Text::QUESTION_AZIMUTH,  Text::QUESTION_ALTITUDE, Text::QUESTION_IMAGES_PER_SECOND,
+    Text::QUESTION_IMAGE_COUNT, Text::QUESTION_CENTER_X, Text::QUESTION_CENTER_Y,
 };
 
 // Reads one answer line of any length, without its line feed and without a

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "texts/texts.hpp"
+
 namespace rotchamp {
 
 namespace {
@@ -271,15 +273,15 @@ UtcTime utc_time_of_ticks(long long ticks) {
 
 const char* body_title(Body body) {
   switch (body) {
-    case Body::SUN: return "Soleil";
-    case Body::MOON: return "Lune";
-    case Body::MERCURY: return "Mercure";
-    case Body::VENUS: return "V\xC3\xA9nus";
-    case Body::MARS: return "Mars";
-    case Body::JUPITER: return "Jupiter";
-    case Body::SATURN: return "Saturne";
-    case Body::URANUS: return "Uranus";
-    case Body::NEPTUNE: return "Neptune";
+    case Body::SUN: return text(Text::BODY_SUN);
+    case Body::MOON: return text(Text::BODY_MOON);
+    case Body::MERCURY: return text(Text::BODY_MERCURY);
+    case Body::VENUS: return text(Text::BODY_VENUS);
+    case Body::MARS: return text(Text::BODY_MARS);
+    case Body::JUPITER: return text(Text::BODY_JUPITER);
+    case Body::SATURN: return text(Text::BODY_SATURN);
+    case Body::URANUS: return text(Text::BODY_URANUS);
+    case Body::NEPTUNE: return text(Text::BODY_NEPTUNE);
     case Body::NONE: break;
   }
   return "";

@@ -22,7 +22,8 @@ struct SkyObject {
 // the English sun, moon, mercury, saturn. Nothing for any other text.
 std::optional<Body> body_named(std::string_view text);
 
-// The body's French name, capitalised, in UTF-8 ("Vénus"); "" for NONE.
+// The body's name in the chosen language, capitalised, in UTF-8 ("Vénus",
+// "Venus"); "" for NONE.
 const char* body_title(Body body);
 
 // How a coordinate text reads.

@@ -55,9 +55,9 @@ struct PictureTexts {
                                 // read in UTC hours
 };
 
-// The rate of the sequence in words, as the subtitle gives it: "30 images
-// par seconde", "1 image par seconde", and below one a second the interval,
-// "1 image toutes les 30 s".
+// The rate of the sequence in words of the chosen language, as the subtitle
+// gives it: "30 images par seconde", "1 image par seconde", and below one a
+// second the interval, "1 image toutes les 30 s" ("1 image every 30 s").
 std::string rate_words(double images_per_second);
 
 // Samples the sequence of `lines` images (at least 1). With several

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "picture/picture.hpp"
+#include "texts/texts.hpp"
 
 namespace rotchamp {
 
@@ -88,7 +89,7 @@ void attribute(std::string& out, const char* name, double value, bool full = fal
 }
 
 // Text at a place: anchor "start", "middle" or "end".
-void text(std::string& out, double x, double y, std::string_view words, const char* anchor = "start",
+void write_text(std::string& out, double x, double y, std::string_view words, const char* anchor = "start",
           double size = 12, const char* extra = "") {
   out += "<text";
   attribute(out, "x", x);
@@ -230,7 +231,7 @@ void open_plot(std::string& out, const char* id, const Frame& f, std::string_vie
   out += "-cadre\">";
   rectangle(out, f.left, f.top, f.width, f.height, "none");
   out += "</clipPath>\n";
-  text(out, f.left, f.top - 30, title, "start", 14, " font-weight=\"bold\"");
+  write_text(out, f.left, f.top - 30, title, "start", 14, " font-weight=\"bold\"");
   rectangle(out, f.left, f.top, f.width, f.height, "white");
   // The grid, under everything else.
   const double y_step = round_step(f.y1 - f.y0, 5);
@@ -248,9 +249,9 @@ void draw_axes(std::string& out, const Frame& f, const std::optional<double>& cl
     line(out, f.left - 5, page_y(f, y), f.left, page_y(f, y), "#000000", 1);
     std::string label;
     append_number(label, y + 0.0, decimals_of(y_step));
-    text(out, f.left - 8, page_y(f, y) + 4, label, "end", 11);
+    write_text(out, f.left - 8, page_y(f, y) + 4, label, "end", 11);
   }
-  text(out, f.left - 55, f.top + f.height / 2, value_label, "middle", 12,
+  write_text(out, f.left - 55, f.top + f.height / 2, value_label, "middle", 12,
        (" transform=\"rotate(-90 " + std::to_string(static_cast<int>(f.left - 55)) + " " +
         std::to_string(static_cast<int>(f.top + f.height / 2)) + ")\"")
            .c_str());
@@ -268,10 +269,10 @@ void draw_axes(std::string& out, const Frame& f, const std::optional<double>& cl
     } else {
       append_number(label, x + 0.0, decimals);
     }
-    text(out, page_x(f, x), bottom + 18, label, "middle", 11);
+    write_text(out, page_x(f, x), bottom + 18, label, "middle", 11);
   }
-  text(out, f.left + f.width / 2, bottom + 38,
-       clock ? "Heure (UTC)" : "Temps depuis la première image (secondes)", "middle", 12);
+  write_text(out, f.left + f.width / 2, bottom + 38,
+       text(clock ? Text::PICTURE_TIME_UTC : Text::PICTURE_TIME_SINCE_FIRST_IMAGE), "middle", 12);
   out += "</g>\n";
 }
 
@@ -329,7 +330,7 @@ void legend(std::string& out, const Frame& f, std::initializer_list<LegendItem> 
     } else {
       line(out, x, y - 4, x + 22, y - 4, item.colour, 3);
     }
-    text(out, x + 28, y, item.words, "start", 12);
+    write_text(out, x + 28, y, item.words, "start", 12);
     // About 6.5 pixels a character at this size (UTF-8 accents count once).
     double characters = 0;
     for (char c : item.words) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
@@ -383,10 +384,10 @@ std::string degrees_text(double value, int decimals) {
 }
 
 std::string when_text(const std::optional<double>& clock, double seconds) {
-  if (clock) return "à " + time_of_day(*clock + seconds * 1000, 0, true) + " UTC";
-  std::string out = "à t = ";
-  append_number(out, seconds + 0.0, seconds < 10 ? 2 : 0);
-  return out + " s";
+  if (clock) return fill(Text::PICTURE_AT_CLOCK, {time_of_day(*clock + seconds * 1000, 0, true)});
+  std::string number;
+  append_number(number, seconds + 0.0, seconds < 10 ? 2 : 0);
+  return fill(Text::PICTURE_AT_SECONDS, {number});
 }
 
 Frame sequence_frame(int index, const SequenceCurves& s) {
@@ -416,11 +417,11 @@ void video_bands(std::string& out, const char* id, const Frame& f, const Sequenc
 void night_angle_plot(std::string& out, const PictureTexts& texts, const SequenceCurves& s) {
   Frame f = sequence_frame(0, s);
   value_range(s.exact, f, 0.2);
-  open_plot(out, "angle", f, "Angle de rotation du champ pendant les vidéos de la nuit");
-  legend(out, f, {{EXACT_COLOUR, "angle exact"}, {SEQUENCE_COLOUR, "vidéos", true}});
+  open_plot(out, "angle", f, text(Text::PICTURE_NIGHT_ANGLE_TITLE));
+  legend(out, f, {{EXACT_COLOUR, text(Text::PICTURE_EXACT_ANGLE)}, {SEQUENCE_COLOUR, text(Text::PICTURE_VIDEOS), true}});
   video_bands(out, "angle", f, s);
   curve(out, "angle", f, s.seconds, s.exact, EXACT_COLOUR, 6);
-  draw_axes(out, f, texts.clock, "angle (degrés)");
+  draw_axes(out, f, texts.clock, text(Text::PICTURE_ANGLE_AXIS));
 }
 
 void angle_plot(std::string& out, const PictureTexts& texts, const SequenceCurves& s) {
@@ -432,41 +433,43 @@ void angle_plot(std::string& out, const PictureTexts& texts, const SequenceCurve
   std::vector<double> both = s.exact;
   both.insert(both.end(), s.linear.begin(), s.linear.end());
   value_range(both, f, 0.2);
-  open_plot(out, "angle", f, "Angle de rotation du champ pendant la séquence");
+  open_plot(out, "angle", f, text(Text::PICTURE_ANGLE_TITLE));
   legend(out, f,
-         {{EXACT_COLOUR, "angle exact"},
-          {LINEAR_COLOUR, "liste linéaire"},
-          {ERROR_COLOUR, "écart de la liste linéaire > 0.05°", true}});
+         {{EXACT_COLOUR, text(Text::PICTURE_EXACT_ANGLE)},
+          {LINEAR_COLOUR, text(Text::PICTURE_LINEAR_LIST)},
+          {ERROR_COLOUR, text(Text::PICTURE_LINEAR_ERROR), true}});
   error_shading(out, f, s);
   curve(out, "angle", f, s.seconds, s.exact, EXACT_COLOUR, 6);
   curve(out, "angle", f, s.seconds, s.linear, LINEAR_COLOUR, 2.5);
-  draw_axes(out, f, texts.clock, "angle (degrés)");
+  draw_axes(out, f, texts.clock, text(Text::PICTURE_ANGLE_AXIS));
 }
 
 void rate_plot(std::string& out, const PictureTexts& texts, const SequenceCurves& s) {
   Frame f = sequence_frame(1, s);
   value_range(s.rate, f, 0.01);
-  open_plot(out, "vitesse", f, "Vitesse de rotation du champ");
+  open_plot(out, "vitesse", f, text(Text::PICTURE_RATE_TITLE));
   // The closest approach is marked only within the sequence: one at its
   // first or last image is no more than where the sequence begins or ends.
   const double x = page_x(f, s.zenith_seconds);
   const bool marked = s.zenith_inside && std::isfinite(x);
-  const std::string zenith = "plus près du zénith : z = " + degrees_text(s.zenith_distance, 2) + " " +
-                             when_text(texts.clock, s.zenith_seconds);
+  const std::string zenith = fill(Text::PICTURE_CLOSEST_TO_ZENITH, {degrees_text(s.zenith_distance, 2),
+                                                                    when_text(texts.clock, s.zenith_seconds)});
   const bool videos = !s.videos.empty();
+  const char* rate = text(Text::PICTURE_RATE_LEGEND);
+  const char* bands = text(Text::PICTURE_VIDEOS);
   if (marked && videos) {
-    legend(out, f, {{RATE_COLOUR, "vitesse (degrés par minute)"}, {SEQUENCE_COLOUR, "vidéos", true}, {MARK_COLOUR, zenith}});
+    legend(out, f, {{RATE_COLOUR, rate}, {SEQUENCE_COLOUR, bands, true}, {MARK_COLOUR, zenith}});
   } else if (videos) {
-    legend(out, f, {{RATE_COLOUR, "vitesse (degrés par minute)"}, {SEQUENCE_COLOUR, "vidéos", true}});
+    legend(out, f, {{RATE_COLOUR, rate}, {SEQUENCE_COLOUR, bands, true}});
   } else if (marked) {
-    legend(out, f, {{RATE_COLOUR, "vitesse (degrés par minute)"}, {MARK_COLOUR, zenith}});
+    legend(out, f, {{RATE_COLOUR, rate}, {MARK_COLOUR, zenith}});
   } else {
-    legend(out, f, {{RATE_COLOUR, "vitesse (degrés par minute)"}});
+    legend(out, f, {{RATE_COLOUR, text(Text::PICTURE_RATE_LEGEND)}});
   }
   video_bands(out, "vitesse", f, s);
   curve(out, "vitesse", f, s.seconds, s.rate, RATE_COLOUR, 2.5);
   if (marked) line(out, x, f.top, x, f.top + f.height, MARK_COLOUR, 2, " stroke-dasharray=\"6 4\"");
-  draw_axes(out, f, texts.clock, "degrés par minute");
+  draw_axes(out, f, texts.clock, text(Text::PICTURE_RATE_AXIS));
 }
 
 // The night plots share their shading: the darkness, the sequence, the
@@ -511,16 +514,16 @@ void night_altitude_plot(std::string& out, const PictureTexts& texts, const Nigh
   Frame f = night_frame(2, n);
   f.y0 = -90;
   f.y1 = 90;
-  open_plot(out, "hauteur-nuit", f, "La nuit : hauteur de l'objet, 12 heures avant et après la première image");
+  open_plot(out, "hauteur-nuit", f, text(Text::PICTURE_NIGHT_ALTITUDE_TITLE));
   legend(out, f,
-         {{ALTITUDE_COLOUR, "hauteur"},
-          {SEQUENCE_COLOUR, "séquence", true},
-          {DARKNESS_COLOUR, "nuit (Soleil sous -12°)", true},
-          {MARK_COLOUR, "méridien"}});
+         {{ALTITUDE_COLOUR, text(Text::PICTURE_ALTITUDE)},
+          {SEQUENCE_COLOUR, text(Text::PICTURE_SEQUENCE), true},
+          {DARKNESS_COLOUR, text(Text::PICTURE_DARKNESS_BELOW_12), true},
+          {MARK_COLOUR, text(Text::PICTURE_MERIDIAN)}});
   night_shading(out, "hauteur-nuit", f, n);
   line(out, f.left, page_y(f, 0), f.left + f.width, page_y(f, 0), "#707070", 1);  // the horizon
   curve(out, "hauteur-nuit", f, n.seconds, n.altitude, ALTITUDE_COLOUR, 2.5);
-  draw_axes(out, f, texts.clock, "hauteur (degrés)");
+  draw_axes(out, f, texts.clock, text(Text::PICTURE_ALTITUDE_AXIS));
 }
 
 void night_rate_plot(std::string& out, const PictureTexts& texts, const NightCurves& n) {
@@ -532,15 +535,15 @@ void night_rate_plot(std::string& out, const PictureTexts& texts, const NightCur
     if (n.altitude[k] > 0) shown[k] = n.rate[k];
   }
   value_range(shown, f, 0.01);
-  open_plot(out, "vitesse-nuit", f, "La nuit : vitesse de rotation du champ");
+  open_plot(out, "vitesse-nuit", f, text(Text::PICTURE_NIGHT_RATE_TITLE));
   legend(out, f,
-         {{RATE_COLOUR, "vitesse (degrés par minute)"},
-          {SEQUENCE_COLOUR, "séquence", true},
-          {DARKNESS_COLOUR, "nuit", true},
-          {MARK_COLOUR, "méridien"}});
+         {{RATE_COLOUR, text(Text::PICTURE_RATE_LEGEND)},
+          {SEQUENCE_COLOUR, text(Text::PICTURE_SEQUENCE), true},
+          {DARKNESS_COLOUR, text(Text::PICTURE_DARKNESS), true},
+          {MARK_COLOUR, text(Text::PICTURE_MERIDIAN)}});
   night_shading(out, "vitesse-nuit", f, n);
   curve(out, "vitesse-nuit", f, n.seconds, shown, RATE_COLOUR, 2.5);
-  draw_axes(out, f, texts.clock, "degrés par minute");
+  draw_axes(out, f, texts.clock, text(Text::PICTURE_RATE_AXIS));
 }
 
 // A count or a duration, 1 or more, as a reader writes it: four
@@ -566,14 +569,14 @@ std::string rate_words(double images_per_second) {
   if (!(images_per_second > 0) || !std::isfinite(images_per_second)) {
     std::string out;
     append_exact(out, images_per_second);
-    return out + " images par seconde";
+    return fill(Text::RATE_IMAGES_PER_SECOND, {out});
   }
   if (images_per_second < 1) {
     const std::string interval = compact_number(1 / images_per_second);
-    if (interval != "1") return "1 image toutes les " + interval + " s";
+    if (interval != "1") return fill(Text::RATE_ONE_IMAGE_EVERY, {interval});
   }
   const std::string count = compact_number(std::max(images_per_second, 1.0));
-  return count == "1" ? "1 image par seconde" : count + " images par seconde";
+  return count == "1" ? text(Text::RATE_ONE_IMAGE_PER_SECOND) : fill(Text::RATE_IMAGES_PER_SECOND, {count});
 }
 
 std::string picture_svg(const PictureTexts& texts, const SequenceCurves& sequence,
@@ -598,8 +601,8 @@ std::string picture_svg(const PictureTexts& texts, const SequenceCurves& sequenc
   append_escaped(out, texts.title);
   out += "</title>\n";
   rectangle(out, 0, 0, WIDTH, height, "white");
-  text(out, LEFT, 30, texts.title, "start", 18, " font-weight=\"bold\"");
-  text(out, LEFT, 54, texts.subtitle, "start", 13);
+  write_text(out, LEFT, 30, texts.title, "start", 18, " font-weight=\"bold\"");
+  write_text(out, LEFT, 54, texts.subtitle, "start", 13);
   angle_plot(out, texts, sequence);
   rate_plot(out, texts, sequence);
   if (night) {

@@ -36,6 +36,8 @@ std::string video_stem(const std::string& path) {
 
 void prepare_process() {}
 
+bool interface_language_is_english() { return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_ENGLISH; }
+
 // The path as the wide file calls take it. Those calls limit ordinary paths
 // to MAX_PATH characters; the "\\?\" form has no limit but skips the
 // system's normalisation, so the path is normalised first: GetFullPathNameW
@@ -89,6 +91,8 @@ void prepare_process() {
     if (held >= 0 && held != stream) ::close(held);
   }
 }
+
+bool interface_language_is_english() { return false; }
 
 std::string file_in_directory(const std::string& work_dir, const std::string& name) {
   std::string path = work_dir;

@@ -1,6 +1,6 @@
 // The conventions that differ between Windows and the other systems, kept in
-// one place: the micro sign of the usage text, the console line break and
-// where rot.lst goes (the file calls behind its safe replacement are in
+// one place: the micro sign of the usage text, the console line break, the
+// interface language and where rot.lst goes (the file calls behind its safe replacement are in
 // pending_file.hpp).
 #pragma once
 
@@ -46,6 +46,11 @@ std::string video_stem(const std::string& path);
 // take its number and every write to it still fails (EBADF). Nothing to do on
 // Windows.
 void prepare_process();
+
+// Whether the user's interface language is English: on Windows, the primary
+// language of the user's interface; never elsewhere, where the locale
+// variables say it.
+bool interface_language_is_english();
 
 // What reading a file gave: its bytes, a failure with the system's reason,
 // or a path that is not a regular file (a FIFO, a device, a directory).

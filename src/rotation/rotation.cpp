@@ -1,11 +1,11 @@
 #include "rotation/rotation.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "faults/faults.hpp"
+#include "texts/texts.hpp"
 
 namespace rotchamp {
 
@@ -64,15 +64,6 @@ RotationResult compute_rotation(const ObservationParams& params) {
 
 namespace {
 
-// printf's "%.<precision>f": fixed point, rounded to nearest on the exact
-// value, a "-" on every negative value (also one that rounds to zero). The
-// same bytes on every platform and in every locale.
-std::string fixed(double value, int precision) {
-  char text[400];  // the largest double has 309 integer digits
-  auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision).ptr;
-  return std::string(text, end);
-}
-
 void print_line(const std::string& line) {
   std::fputs(line.c_str(), stdout);
   std::fputc('\n', stdout);
@@ -82,29 +73,22 @@ void print_line(const std::string& line) {
 
 void print_summary(const ObservationParams& params, const RotationResult& result, const SummaryExtras& extras) {
   if (extras.position) {
-    print_line("-> Position calculee : azimuth " + fixed(extras.position->azimuth, 3) + " Deg, hauteur " +
-               fixed(extras.position->altitude, 3) + " Deg le " + extras.position->utc + " UTC");
+    print_line(fill(Text::SUMMARY_POSITION, {extras.position->azimuth, extras.position->altitude, extras.position->utc}));
   }
   for (const VideoSummary& v : extras.videos) {
-    const std::string when = v.first.empty() ? "date inconnue" : "du " + v.first + " au " + v.last + " UTC";
-    print_line("-> Video " + v.path + " : " + std::to_string(v.frames) + " images de " + std::to_string(v.width) +
-               "x" + std::to_string(v.height) + ", " + when + " (" + fixed(v.images_per_second, 3) +
-               " images par sec.)");
-    if (v.first_angle && v.last_angle) {
-      print_line("-> Angle au debut et a la fin : " + fixed(*v.first_angle, 3) + " et " + fixed(*v.last_angle, 3) +
-                 " Deg");
-    }
+    print_line(v.first.empty()
+                   ? fill(Text::SUMMARY_VIDEO_UNDATED, {v.path, v.frames, v.width, v.height, v.images_per_second})
+                   : fill(Text::SUMMARY_VIDEO, {v.path, v.frames, v.width, v.height, v.first, v.last, v.images_per_second}));
+    if (v.first_angle && v.last_angle) print_line(fill(Text::SUMMARY_VIDEO_ANGLES, {*v.first_angle, *v.last_angle}));
   }
   if (extras.night) {
     const NightSummary& n = *extras.night;
-    print_line("-> Nuit : " + std::to_string(n.videos) + " videos, " + std::to_string(n.images) + " images, du " +
-               n.first + " au " + n.last + " UTC");
+    print_line(fill(Text::SUMMARY_NIGHT, {n.videos, n.images, n.first, n.last}));
   }
   // Values are widened to 64-bit reals for printing, as printf receives them.
   double rate_per_second = static_cast<double>(checked_divide(result.rate_per_hour, SECONDS_PER_HOUR));
-  print_line("-> L'angle horaire est de : " + fixed(result.rate_per_hour, 3) + " Deg (" + fixed(rate_per_second, 3) +
-             " Deg par sec.)");
-  print_line("-> L'angle moyen est de : " + fixed(result.angle_per_image, 3) + " Deg par image");
+  print_line(fill(Text::SUMMARY_RATE, {result.rate_per_hour, rate_per_second}));
+  print_line(fill(Text::SUMMARY_ANGLE_PER_IMAGE, {result.angle_per_image}));
   double sequence_angle = static_cast<double>(checked_multiply(params.image_count, result.angle_per_image));
   double sequence_seconds = static_cast<double>(checked_divide(params.image_count, params.images_per_second));
   if (extras.night) {
@@ -113,28 +97,20 @@ void print_summary(const ObservationParams& params, const RotationResult& result
     sequence_angle = static_cast<double>(
         checked_multiply(checked_multiply(result.angle_per_image, params.images_per_second), sequence_seconds));
   }
-  print_line("-> L'angle evalue est de : " + fixed(sequence_angle, 3) + " Deg pour " + fixed(sequence_seconds, 2) +
-             " sec.");
+  print_line(fill(Text::SUMMARY_SEQUENCE_ANGLE, {sequence_angle, sequence_seconds}));
   if (extras.exact_sequence_angle) {
-    print_line("-> L'angle exact est de : " + fixed(*extras.exact_sequence_angle, 3) + " Deg pour " +
-               fixed(sequence_seconds, 2) + " sec.");
+    print_line(fill(Text::SUMMARY_EXACT_ANGLE, {*extras.exact_sequence_angle, sequence_seconds}));
   }
-  if (!is_missing(result.max_exposure)) {
-    print_line("-> La pose maximum est de : " + fixed(result.max_exposure, 3) + " sec. par image");
-  }
+  if (!is_missing(result.max_exposure)) print_line(fill(Text::SUMMARY_MAX_EXPOSURE, {result.max_exposure}));
   if (extras.corner) {
     const CornerExposure& corner = *extras.corner;
-    const std::string radius = " (rayon " + fixed(corner.radius, 0) + " pixels)";
-    const std::string limit = !corner.computed          ? "incalculable"
-                              : std::isinf(corner.seconds) ? "illimitee" + radius
-                                                           : fixed(corner.seconds, 3) + " sec." + radius;
-    print_line("-> Pose max pour 1 pixel de rotation au coin : " + limit);
+    print_line(!corner.computed            ? fill(Text::SUMMARY_CORNER_NOT_COMPUTED)
+               : std::isinf(corner.seconds) ? fill(Text::SUMMARY_CORNER_UNLIMITED, {corner.radius})
+                                            : fill(Text::SUMMARY_CORNER, {corner.seconds, corner.radius}));
   }
-  if (!is_missing(params.time_offset)) {
-    print_line("-> Un Temps de " + fixed(params.time_offset, 6) + " sec. est ajoute a la sequence");
-  }
+  if (!is_missing(params.time_offset)) print_line(fill(Text::SUMMARY_TIME_OFFSET, {params.time_offset}));
 }
 
-void print_video_heading(const std::string& path) { print_line("Video " + path + " :"); }
+void print_video_heading(const std::string& path) { print_line(fill(Text::LIST_VIDEO_HEADING, {path})); }
 
 }  // namespace rotchamp

@@ -17,6 +17,7 @@
 #include "faults/warnings.hpp"
 #include "platform/pending_file.hpp"
 #include "platform/platform.hpp"
+#include "texts/texts.hpp"
 
 namespace rotchamp {
 
@@ -183,13 +184,13 @@ bool read_exactly(const InputFile& input, std::uint64_t offset, void* buffer, st
   std::size_t got = 0;
   if (!read_input_at(input, offset, buffer, length, got, reason)) return false;
   if (got == length) return true;
-  reason = "fichier raccourci pendant la lecture";
+  reason = text(Text::REASON_SHORTENED);
   return false;
 }
 
 FileRead open_video(const std::string& path, InputFile& input, std::string& reason) {
   const FileRead opened = open_input_file(path, input, reason);
-  if (opened == FileRead::NOT_REGULAR) reason = "pas un fichier ordinaire";
+  if (opened == FileRead::NOT_REGULAR) reason = text(Text::REASON_NOT_REGULAR);
   return opened;
 }
 

@@ -12,6 +12,7 @@
 #include "params/sky_texts.hpp"
 #include "picture/picture.hpp"
 #include "platform/pending_file.hpp"
+#include "texts/texts.hpp"
 
 namespace rotchamp {
 
@@ -48,29 +49,29 @@ PictureTexts picture_texts(const ObservationParams& params, const std::optional<
                            const ExactRotation& exact, std::uint32_t lines, std::optional<double> clock,
                            std::size_t videos) {
   PictureTexts texts;
-  texts.title = "Rotation de champ : ";
+  std::string object;
   if (named && named->object.body != Body::NONE) {
-    texts.title += body_title(named->object.body);
+    object = body_title(named->object.body);
   } else if (named) {
-    texts.title += "\xCE\xB1 " + hours_text(named->object.right_ascension) + ", \xCE\xB4 " +
-                   arc_text(named->object.declination) + " (J2000)";
+    object = fill(Text::PICTURE_COORDINATES,
+                  {hours_text(named->object.right_ascension), arc_text(named->object.declination)});
   } else {
-    texts.title += "objet \xC3\xA0 l'azimut " + value_text(params.azimuth) + "\xC2\xB0, hauteur " +
-                   value_text(params.altitude) + "\xC2\xB0";
+    object = fill(Text::PICTURE_TYPED_POSITION, {value_text(params.azimuth), value_text(params.altitude)});
   }
-  texts.subtitle = "Latitude " + value_text(params.latitude) + "\xC2\xB0";
-  if (named) texts.subtitle += ", longitude " + value_text(params.longitude) + "\xC2\xB0";
+  texts.title = fill(Text::PICTURE_TITLE, {object});
+  texts.subtitle = fill(Text::PICTURE_LATITUDE, {value_text(params.latitude)});
+  if (named) texts.subtitle += fill(Text::PICTURE_LONGITUDE, {value_text(params.longitude)});
   if (clock) {
     texts.clock = *clock + image_seconds(exact, 0) * 1000;
     const std::string when = utc_words(*texts.clock);
-    if (!when.empty()) texts.subtitle += " \xE2\x80\x94 premi\xC3\xA8re image le " + when;
+    if (!when.empty()) texts.subtitle += fill(Text::PICTURE_FIRST_IMAGE, {when});
   }
   if (videos > 1) {
     // Each video of a night has its own rate.
-    texts.subtitle += " \xE2\x80\x94 " + std::to_string(videos) + " vid\xC3\xA9os, " + std::to_string(lines) + " images";
+    texts.subtitle += fill(Text::PICTURE_NIGHT_IMAGES, {videos, lines});
   } else {
-    texts.subtitle += " \xE2\x80\x94 " + std::to_string(lines) + (lines == 1 ? " image, " : " images, ") +
-                      rate_words(params.typed.images_per_second);
+    texts.subtitle += fill(lines == 1 ? Text::PICTURE_ONE_IMAGE : Text::PICTURE_IMAGES,
+                           {lines, rate_words(params.typed.images_per_second)});
   }
   return texts;
 }
@@ -126,7 +127,7 @@ int write_picture_and_table(const ObservationParams& params, const RotationResul
   int status = EXIT_COMPLETE;
   if (!exact_list_has_a_sky(params)) {
     // Without a sky to follow there is no exact angle to show.
-    constexpr const char* NO_SKY = "la latitude et la hauteur doivent etre entre -90 et 90";
+    const char* NO_SKY = text(Text::REASON_NO_SKY);
     if (params.has_table) status = report_not_created(params.table_path.c_str(), NO_SKY);
     if (params.has_picture) status = report_not_created(params.picture_path.c_str(), NO_SKY);
     return status;

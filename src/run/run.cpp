@@ -21,6 +21,7 @@
 #include "run/file_clash.hpp"
 #include "run/named_object.hpp"
 #include "run/video.hpp"
+#include "texts/texts.hpp"
 #include "usage/usage.hpp"
 
 namespace rotchamp {
@@ -233,6 +234,13 @@ std::optional<double> clock_of(const std::optional<NamedObject>& named, const st
 int run_main(int argc, const char* const* argv) {
   prepare_process();
   arm_arithmetic_traps();
+  // The language first, before anything is printed: --lang, or else the
+  // environment. The rest of the run never sees --lang.
+  const LanguageOption language = take_language_option(argc, argv);
+  if (language.unknown) return report_unknown_language(*language.unknown);
+  choose_language(language.language ? *language.language : environment_language());
+  argc = static_cast<int>(language.arguments.size());
+  argv = language.arguments.data();
   ObservationParams params;
   init_params(params);
   if (argc <= 1) {

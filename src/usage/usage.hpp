@@ -3,7 +3,8 @@
 
 namespace rotchamp {
 
-// Writes the 25-line usage text to standard output.
+// Writes the 34-line usage text (Text::USAGE, one literal per language, with
+// the version of the build) to standard output.
 void print_usage();
 
 // Writes "rotchamp <version>" and a line break to standard output.

@@ -2,6 +2,7 @@
 
 #include "support/platform_expectations.hpp"
 
+#include <cwchar>
 #include <fstream>
 #include <random>
 #include <iterator>
@@ -28,6 +29,44 @@ void write_file(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+namespace {
+
+// The name of a "NAME=value" entry, upper-cased on Windows, where names are
+// compared without regard to case.
+std::string variable_name(const std::string& entry) {
+  std::string name = entry.substr(0, entry.find('=', 1));  // "=C:=C:\\" names "=C:"
+#ifdef _WIN32
+  for (char& c : name) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+#endif
+  return name;
+}
+
+bool names_any(const std::vector<std::string>& entries, const std::vector<std::string>& names) {
+  for (const std::string& entry : entries) {
+    for (const std::string& name : names) {
+      if (variable_name(entry) == name) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> program_environment(const std::vector<std::string>& inherited, const ProgramLaunch& launch) {
+  const std::vector<std::string> language(std::begin(LANGUAGE_VARIABLES), std::end(LANGUAGE_VARIABLES));
+  std::vector<std::string> set_by_case;
+  for (const std::string& entry : launch.environment) set_by_case.push_back(variable_name(entry));
+  std::vector<std::string> environment;
+  for (const std::string& entry : inherited) {
+    if (!names_any({entry}, language) && !names_any({entry}, set_by_case)) environment.push_back(entry);
+  }
+  environment.insert(environment.end(), launch.environment.begin(), launch.environment.end());
+#ifdef _WIN32
+  if (!launch.interface_language && !names_any(launch.environment, language)) environment.push_back("LANG=fr");
+#endif
+  return environment;
 }
 
 #ifdef _WIN32
@@ -87,6 +126,23 @@ std::string quoted(const std::string& argument) {
   return text + "\"";
 }
 
+// UTF-8 to UTF-16 and back, for the environment block.
+std::wstring wide_utf8(const std::string& text) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+std::string narrow_utf8(const std::wstring& text) {
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length, nullptr,
+                      nullptr);
+  return narrow;
+}
+
 HANDLE inheritable(const std::filesystem::path& path, bool for_writing) {
   SECURITY_ATTRIBUTES attributes{sizeof attributes, nullptr, TRUE};
   HANDLE handle = CreateFileW(path.c_str(), for_writing ? GENERIC_WRITE : GENERIC_READ,
@@ -116,6 +172,21 @@ ProgramRun run_program(const ProgramLaunch& launch) {
   startup.hStdInput = inheritable(in_path, false);
   startup.hStdOutput = inheritable(out_path, true);
   startup.hStdError = launch.combined ? startup.hStdOutput : inheritable(err_path, true);
+  // The environment block, in UTF-16: the test's own variables as the
+  // system holds them, filtered, then the case's.
+  std::vector<std::string> inherited;
+  if (wchar_t* block = GetEnvironmentStringsW()) {
+    for (const wchar_t* entry = block; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+      inherited.push_back(narrow_utf8(entry));
+    }
+    FreeEnvironmentStringsW(block);
+  }
+  std::wstring environment_block;
+  for (const std::string& entry : program_environment(inherited, launch)) {
+    environment_block += wide_utf8(entry);
+    environment_block.push_back(L'\0');
+  }
+  environment_block.push_back(L'\0');
   PROCESS_INFORMATION process{};
   std::string directory = launch.directory.string();
   // Wine, running several tests at once, now and then fails to start a
@@ -123,8 +194,8 @@ ProgramRun run_program(const ProgramLaunch& launch) {
   BOOL started = FALSE;
   for (int attempt = 0; attempt < 5 && !started; ++attempt) {
     if (attempt > 0) Sleep(200);
-    started = CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, directory.c_str(),
-                             &startup, &process);
+    started = CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                             environment_block.data(), directory.c_str(), &startup, &process);
   }
   CloseHandle(startup.hStdInput);
   CloseHandle(startup.hStdOutput);
@@ -178,9 +249,9 @@ ProgramRun run_program(const ProgramLaunch& launch) {
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& a : launch.arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  std::vector<std::string> environment;
-  for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
-  for (const std::string& e : launch.environment) environment.push_back(e);
+  std::vector<std::string> inherited;
+  for (char** e = environ; *e != nullptr; ++e) inherited.emplace_back(*e);
+  std::vector<std::string> environment = program_environment(inherited, launch);
   std::vector<char*> envp;
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);

@@ -17,7 +17,14 @@ struct ProgramLaunch {
   std::filesystem::path scratch;       // where the captured streams are kept
   long file_size_limit = 0;            // bytes any file may grow to, 0 for none (POSIX only)
   bool combined = false;               // standard error into the same file as standard output
-  std::vector<std::string> environment = {};  // "NAME=value" added to the program's environment (POSIX only)
+  // "NAME=value" added to the program's environment. The variables that
+  // choose the language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) are never
+  // passed on from the test's own environment: the program speaks French
+  // unless a case names one of them here. On Windows, where the interface
+  // language decides when none is set, LANG=fr is set unless the case names
+  // one or leaves the choice to the interface.
+  std::vector<std::string> environment = {};
+  bool interface_language = false;  // Windows: no LANG=fr when the case names no language variable
   // POSIX only: once standard output holds signal_after_lines lines (and
   // signal_after_file exists, when one is named), send signal_number to the
   // program, then create release_file when one is named (the preloaded shim
@@ -40,6 +47,13 @@ struct ProgramRun {
 };
 
 ProgramRun run_program(const ProgramLaunch& launch);
+
+// The variables that choose the program's language.
+inline constexpr const char* LANGUAGE_VARIABLES[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+
+// The environment a run gets: the test's own one without the language
+// variables (and without any the case sets), then the case's variables.
+std::vector<std::string> program_environment(const std::vector<std::string>& inherited, const ProgramLaunch& launch);
 
 // Runs the built program (ROTCHAMP_PROGRAM) with the arguments in a new
 // directory of its own, removed once the run is over.
