@@ -2,6 +2,7 @@
 
 #include "capture/ser.hpp"
 #include "platform/platform.hpp"
+#include "texts/texts.hpp"
 
 namespace rotchamp {
 
@@ -116,11 +117,11 @@ bool image_count(std::string_view key, std::string_view value, std::uint32_t& fr
     count = count * 10 + static_cast<std::uint64_t>(value[i] - '0');
   }
   if (!number) {
-    reason = std::string(key) + " " + std::string(value) + " : pas un nombre d'images";
+    reason = fill(Text::REASON_LOG_NOT_A_COUNT, {key, value});
     return false;
   }
   if (count < 1 || count > 0xFFFFFFFFu) {
-    reason = std::string(key) + " " + std::string(value) + " hors de 1..4294967295";
+    reason = fill(Text::REASON_LOG_COUNT_RANGE, {key, value});
     return false;
   }
   frames = static_cast<std::uint32_t>(count);
@@ -156,7 +157,7 @@ template <typename Facts, std::size_t N>
 bool all_seen(const FieldTable<Facts, N>& table, const bool (&seen)[N], std::string& reason) {
   for (std::size_t i = 0; i < N; ++i) {
     if (!seen[i]) {
-      reason = std::string(table.fields[i].key) + " absent";
+      reason = fill(Text::REASON_LOG_FIELD_ABSENT, {table.fields[i].key});
       return false;
     }
   }
@@ -188,7 +189,7 @@ bool iso_utc_ticks(std::string_view text, std::int64_t& ticks) {
 
 bool read_capture_time(std::string_view key, std::string_view value, std::int64_t& ticks, std::string& reason) {
   if (iso_utc_ticks(value, ticks)) return true;
-  reason = std::string(key) + " " + std::string(value) + " : pas une heure UTC AAAA-MM-JJThh:mm:ss.sssssssZ";
+  reason = fill(Text::REASON_LOG_NOT_UTC, {key, value});
   return false;
 }
 
@@ -226,7 +227,7 @@ struct TxtFacts {
 bool read_ut_time(std::string_view key, std::string_view value, std::int64_t& ticks, std::string& reason) {
   std::size_t end;
   if (time_of_day(value, '\0', ticks, end) && end == value.size()) return true;
-  reason = std::string(key) + " " + std::string(value) + " : pas une heure hhmmss.sss";
+  reason = fill(Text::REASON_LOG_NOT_UT_TIME, {key, value});
   return false;
 }
 
@@ -260,12 +261,12 @@ bool read_local_offset(std::string_view value, std::int64_t& ticks, std::string&
     }
   }
   if (!form) {
-    reason = "LT " + std::string(value) + " : pas de la forme UT -5h";
+    reason = fill(Text::REASON_LOG_LT_FORM, {value});
     return false;
   }
   const std::int64_t seconds = sign * hundredths * 36;  // 36 s a hundredth of an hour
   if (seconds < -MAX_LOCAL_OFFSET || seconds > MAX_LOCAL_OFFSET) {
-    reason = "LT " + std::string(value) + " hors de -14..14 h";
+    reason = fill(Text::REASON_LOG_LT_RANGE, {value});
     return false;
   }
   ticks = seconds * TICKS_PER_SECOND;
@@ -280,7 +281,7 @@ const FieldTable<TxtFacts, 6> TXT_FIELDS = {{
            digits(value, 4, 2, facts.date_fields[2])) {
          return true;
        }
-       reason = "Date " + std::string(value) + " : 6 chiffres attendus";
+       reason = fill(Text::REASON_LOG_DATE_DIGITS, {value});
        return false;
      }},
     {"Date_format",
@@ -293,7 +294,7 @@ const FieldTable<TxtFacts, 6> TXT_FIELDS = {{
        } else if (value == "yyMMdd") {
          facts.order = DateOrder::YEAR_MONTH_DAY;
        } else {
-         reason = "Date_format " + std::string(value) + " inconnu (ddMMyy, MMddyy ou yyMMdd)";
+         reason = fill(Text::REASON_LOG_DATE_FORMAT, {value});
          return false;
        }
        return true;
@@ -319,7 +320,7 @@ const FieldTable<TxtFacts, 6> TXT_FIELDS = {{
 // A log of several images needs a duration, or its rate would be infinite.
 bool has_a_duration(const CaptureLog& log, const char* end_key, const char* start_key, std::string& reason) {
   if (log.frames < 2 || log.last != log.first) return true;
-  reason = std::string(end_key) + " egal a " + start_key + " pour " + std::to_string(log.frames) + " images";
+  reason = fill(Text::REASON_LOG_NO_DURATION, {end_key, start_key, log.frames});
   return false;
 }
 
@@ -338,12 +339,12 @@ bool read_camera_settings_log(std::string_view text, CaptureLog& log, std::strin
   });
   if (!read) return false;
   if (sections == 0) {
-    reason = "section de la camera absente";
+    reason = rotchamp::text(Text::REASON_LOG_NO_CAMERA_SECTION);
     return false;
   }
   if (!all_seen(CAMERA_SETTINGS_FIELDS, seen, reason)) return false;
   if (facts.end < facts.start) {
-    reason = "EndCapture " + std::string(facts.end_text) + " avant StartCapture " + std::string(facts.start_text);
+    reason = fill(Text::REASON_LOG_END_BEFORE_START, {facts.end_text, facts.start_text});
     return false;
   }
   log.first = facts.start;
@@ -369,7 +370,7 @@ bool read_txt_log(std::string_view text, CaptureLog& log, std::string& reason) {
   }
   year += 2000;
   if (!is_a_date(year, month, day)) {
-    reason = "Date " + std::string(facts.date_text) + " : pas une date au format " + std::string(facts.order_text);
+    reason = fill(Text::REASON_LOG_NOT_A_DATE, {facts.date_text, facts.order_text});
     return false;
   }
   // The date is the local one at the first image: local time is UT plus the
@@ -431,13 +432,13 @@ CaptureLogSearch find_capture_log(const std::string& video_path) {
     switch (read_file_range(path, 0, CAPTURE_LOG_MAX_SIZE, bytes, size, reason)) {
       case FileRead::READ:
         if (size > CAPTURE_LOG_MAX_SIZE) {
-          reason = std::to_string(size) + " octets, " + std::to_string(CAPTURE_LOG_MAX_SIZE) + " au plus";
+          reason = fill(Text::REASON_LOG_TOO_LARGE, {size, CAPTURE_LOG_MAX_SIZE});
         } else {
           read = LOG_KINDS[i].read(bytes, log, reason);
         }
         break;
       case FileRead::FAILED: break;
-      case FileRead::NOT_REGULAR: reason = "pas un fichier ordinaire"; break;
+      case FileRead::NOT_REGULAR: reason = text(Text::REASON_NOT_REGULAR); break;
     }
     if (read) {
       log.path = path;
