@@ -192,6 +192,36 @@ TEST(Night, VideosTypedOutOfOrderAreTakenAndReportedInTimeOrder) {
   }
 }
 
+// The night's own lines, in English when English is chosen.
+TEST(Night, ItsLinesAreInTheChosenLanguage) {
+  const std::map<std::string, SerFile> videos = {
+      {"a.ser", capture(FIRST, 3, SECOND)},
+      {"b.ser", capture(FIRST + 600 * SECOND, 2, SECOND)},
+  };
+  const NightRun night =
+      run_night(videos, {"--lang", "en", "-l", "49.5", "/V", "b.ser", "a.ser", "-a", "145.21", "-h", "61.7", "/P", "."});
+  EXPECT_EQ(night.run.status, 0);
+  EXPECT_EQ(night.run.err, "");
+  EXPECT_EQ(night.run.out,
+            rotchamp_test::console(
+                "-> Video a.ser: 3 images of 32x24, from 2026-12-24 21:30:00.000 to 2026-12-24 21:30:02.000 UTC (1.000 "
+                "images per second)\n"
+                "-> Angle at the start and at the end: 0.000 and -0.009 deg\n"
+                "-> Video b.ser: 2 images of 32x24, from 2026-12-24 21:40:00.000 to 2026-12-24 21:40:01.000 UTC (1.000 "
+                "images per second)\n"
+                "-> Angle at the start and at the end: -2.937 and -2.942 deg\n"
+                "-> Night: 2 videos, 5 images, from 2026-12-24 21:30:00.000 to 2026-12-24 21:40:01.000 UTC\n"
+                "-> Field rotation rate: -16.920 deg/h (-0.005 deg/s)\n"
+                "-> Rotation per image: -0.005 deg\n"
+                "-> Estimated rotation: -2.825 deg over 601.00 s\n"
+                "-> Exact rotation: -2.942 deg over 601.00 s\n"
+                "-> Longest exposure for 1 pixel of rotation at the corner: 563.053 s (radius 20 pixels)\n"
+                "File a.lst written; use the Iris command: file_rot\n\n"
+                "File b.lst written; use the Iris command: file_rot\n\n"));
+  EXPECT_EQ(night.files.count("a.lst"), 1u);
+  EXPECT_EQ(night.files.count("b.lst"), 1u);
+}
+
 // Without /C the typed position is at the first image of the night (/O
 // shifting it): each video's list and derotated video are those of the
 // video alone with /O shifted by its start after the night's first image.
