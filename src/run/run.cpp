@@ -1,6 +1,5 @@
 #include "run/run.hpp"
 
-#include <cstring>
 #include <optional>
 #include <string_view>
 #include <utility>
