@@ -139,7 +139,7 @@ TEST(Night, ThreeVideosWithGapsFollowTheObjectFromTheFirstImage) {
                              three_decimals(angles.back()) + " Deg\n";
     const std::size_t video_line = night.run.out.find("-> Video " + std::string(name) + ".ser :");
     ASSERT_NE(video_line, std::string::npos) << night.run.out;
-    EXPECT_EQ(night.run.out.substr(night.run.out.find('\n', video_line) + 1, line.size()),
+    EXPECT_EQ(night.run.out.substr(night.run.out.find('\n', video_line) + 1, rotchamp_test::console(line).size()),
               rotchamp_test::console(line))
         << name;
   }

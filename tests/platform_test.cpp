@@ -25,6 +25,11 @@ TEST(ListFilePath, PutsTheFileInsideTheWorkingDirectory) {
       {"c:\\wks", "c:\\wks.\\rot.lst"},
       {"c:\\wks\\", "c:\\wks\\.\\rot.lst"},
       {"sub\\dir", "sub\\dir.\\rot.lst"},
+      // A text ending with a dot takes no second one: ".\" after "." would
+      // name the parent directory.
+      {".", ".\\rot.lst"},
+      {"..", "..\\rot.lst"},
+      {"c:\\wks\\..", "c:\\wks\\..\\rot.lst"},
   };
 #else
   const PathCase cases[] = {

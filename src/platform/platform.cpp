@@ -22,7 +22,8 @@ namespace rotchamp {
 #ifdef _WIN32
 
 std::string file_in_directory(const std::string& work_dir, const std::string& name) {
-  return work_dir + ".\\" + name;
+  // "." and ".." (and any text ending with a dot) take no second dot.
+  return work_dir + (!work_dir.empty() && work_dir.back() == '.' ? "\\" : ".\\") + name;
 }
 
 std::string list_file_path(const std::string& work_dir) { return file_in_directory(work_dir, "rot.lst"); }

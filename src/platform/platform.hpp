@@ -24,8 +24,10 @@ namespace rotchamp {
 
 // The path of rot.lst for a working directory. On Windows the directory text
 // is followed directly by ".\rot.lst" (a trailing dot on a directory name is
-// dropped by the system, so "c:\wks" and "c:\wks\" name the same file). On
-// other systems "/" and "\" both separate directories: an empty directory
+// dropped by the system, so "c:\wks" and "c:\wks\" name the same file),
+// except after a text that already ends with a dot, which only "\" follows:
+// "." gives ".\rot.lst" and ".." gives "..\rot.lst", not the parent's or
+// the grandparent's rot.lst that ".\" would make of them. On other systems "/" and "\" both separate directories: an empty directory
 // gives "rot.lst", any other gives rot.lst inside it ("wks", "wks/" and
 // "wks\" all give "wks/rot.lst").
 std::string list_file_path(const std::string& work_dir);

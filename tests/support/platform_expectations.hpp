@@ -35,7 +35,7 @@ inline std::string console(const std::string& text) {
 // How messages name a file of a directory given with /P (or /R in a night).
 inline std::string path_in_text(const std::string& directory, const std::string& name) {
 #ifdef _WIN32
-  return directory + ".\\" + name;
+  return directory + (!directory.empty() && directory.back() == '.' ? "\\" : ".\\") + name;
 #else
   return directory.empty() ? name : directory + "/" + name;
 #endif
