@@ -19,6 +19,9 @@ using rotchamp_test::ProgramLaunch;
 using rotchamp_test::ProgramRun;
 using rotchamp_test::CLOSING;
 using rotchamp_test::EXAMPLE;
+using rotchamp_test::NAMED_OBJECT;
+using rotchamp_test::NAMED_OBJECT_ERR;
+using rotchamp_test::NAMED_OBJECT_OUT;
 using rotchamp_test::SUMMARY;
 using rotchamp_test::fault;
 using rotchamp_test::golden;
@@ -643,20 +646,9 @@ std::vector<Case> cases() {
        "-> L'angle evalue est de : -0.001 Deg pour 2.00 sec.\n"
        "1.0 1.0 0.000\n1.0 1.0 -0.001\n",
        "Attention : /D et /L ne servent qu'avec /C\n", 0, {}},
-      {"NamedObjectIgnoresTheTypedPositionAndIsComputedBelowTheHorizon",
-       {"-l", "48.85", "/L", "2.35", "/C", "Jupiter", "/D", "2030-12-24T22:30:00+01:00", "-a", "100", "-h", "20", "-i",
-        "1", "-n", "2", "-x", "1", "-y", "1", "/S"}, "",
-       "-> Position calculee : azimuth 332.146 Deg, hauteur -60.766 Deg le 2030-12-24 21:30:00 UTC\n"
-       "-> L'angle horaire est de : 17.917 Deg (0.005 Deg par sec.)\n"
-       "-> L'angle moyen est de : 0.005 Deg par image\n"
-       "-> L'angle evalue est de : 0.010 Deg pour 2.00 sec.\n"
-       "-> L'angle exact est de : 0.010 Deg pour 2.00 sec.\n"
-       "-> Pose max pour 1 pixel de rotation au coin : 8144.589 sec. (rayon 1 pixels)\n"
-       "1.0 1.0 0.000\n1.0 1.0 0.005\n",
-       // 2030 is past the leap-second table: no notice, the last offset carries on.
-       "Attention : -a et -h ignores, position calculee pour l'objet /C\n"
-       "Attention : hauteur -60.76604 hors de 0..90 degres\n",
-       0, {}},
+      // 2030 is past the leap-second table: no notice, the last offset carries on.
+      {"NamedObjectIgnoresTheTypedPositionAndIsComputedBelowTheHorizon", NAMED_OBJECT, "", NAMED_OBJECT_OUT,
+       NAMED_OBJECT_ERR, 0, {}},
       // UTC begins in 1960: before, the time is taken as TT - 32.184 s, and said so.
       {"NamedObjectInTheLastSecondBefore1960IsTakenAsTimeBeforeUtc",
        {"-l", "48.85", "/L", "2.35", "/C", "jupiter", "/D", "1959-12-31T23:59:59", "-i", "1", "-n", "2", "-x", "1",

@@ -21,6 +21,9 @@
 namespace fs = std::filesystem;
 using rotchamp_test::CLOSING;
 using rotchamp_test::EXAMPLE;
+using rotchamp_test::NAMED_OBJECT;
+using rotchamp_test::NAMED_OBJECT_ERR;
+using rotchamp_test::NAMED_OBJECT_OUT;
 using rotchamp_test::SUMMARY;
 using rotchamp_test::console;
 using rotchamp_test::fault;
@@ -74,12 +77,6 @@ const std::string ENGLISH_QUESTIONS =
     "Abscissa of the image centre:\n"
     "Ordinate of the image centre:\n";
 
-// An object named with /C, below the horizon: the position, the exact angle
-// and the corner's exposure, and two notices.
-const std::vector<std::string> NAMED_OBJECT = {"-l", "48.85", "/L", "2.35", "/C", "Jupiter", "/D",
-                                               "2030-12-24T22:30:00+01:00", "-a", "100", "-h", "20", "-i", "1",
-                                               "-n", "2", "-x", "1", "-y", "1", "/S"};
-
 struct Golden {
   std::string name;
   std::vector<std::string> arguments;
@@ -101,17 +98,7 @@ std::vector<Golden> french_goldens() {
       {"Refusal", with(EXAMPLE, {"-n", "16777217"}), "", "", "Nombre total d'images trop grand (maximum 16777216)\n",
        2, {}},
       {"Fault", with(EXAMPLE, {"-i", "1/0"}), "", "", fault("Divide by 0"), 3, {}},
-      {"NamedObject", NAMED_OBJECT, "",
-       "-> Position calculee : azimuth 332.146 Deg, hauteur -60.766 Deg le 2030-12-24 21:30:00 UTC\n"
-       "-> L'angle horaire est de : 17.917 Deg (0.005 Deg par sec.)\n"
-       "-> L'angle moyen est de : 0.005 Deg par image\n"
-       "-> L'angle evalue est de : 0.010 Deg pour 2.00 sec.\n"
-       "-> L'angle exact est de : 0.010 Deg pour 2.00 sec.\n"
-       "-> Pose max pour 1 pixel de rotation au coin : 8144.589 sec. (rayon 1 pixels)\n"
-       "1.0 1.0 0.000\n1.0 1.0 0.005\n",
-       "Attention : -a et -h ignores, position calculee pour l'objet /C\n"
-       "Attention : hauteur -60.76604 hors de 0..90 degres\n",
-       0, {}},
+      {"NamedObject", NAMED_OBJECT, "", NAMED_OBJECT_OUT, NAMED_OBJECT_ERR, 0, {}},
   };
 }
 

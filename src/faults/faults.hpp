@@ -35,12 +35,12 @@ void arm_arithmetic_traps();
 [[noreturn]] void raise_arithmetic_fault(int number);
 
 // Flushes standard output (nothing already printed is lost), writes
-// "Floating point error: <name>." and "Abnormal program termination" to
-// standard error and returns the exit status of a faulted run.
+// Text::FAULT_LINE with the fault's name and Text::FAULT_ABNORMAL_TERMINATION
+// to standard error and returns the exit status of a faulted run.
 int report_arithmetic_fault(int number);
 
-// Writes "Langue inconnue : <name> (fr, en)" to standard error, in French
-// whatever the environment asks for (no language is chosen yet), and
+// Writes the refusal of a --lang value (Text::REFUSAL_UNKNOWN_LANGUAGE) to
+// standard error, in French whatever the environment asks for (no language is chosen yet), and
 // returns the exit status of the refused run.
 int report_unknown_language(std::string_view name);
 
@@ -64,52 +64,50 @@ int report_unknown_object(std::string_view text);
 int report_coordinates_out_of_range(std::string_view text);
 int report_invalid_date(std::string_view text);
 
-// Fichier SER illisible : <path> (<reason>), and the exit status of the
-// refused run.
+// The refusal of a video that cannot be read (Text::REFUSAL_UNREADABLE_VIDEO,
+// with its path and the reason), and the exit status of the refused run.
 int report_unreadable_video(std::string_view path, std::string_view reason);
 
-// "Video sans date ni heure : <path> (plusieurs videos /V se rangent par
-// l'heure de leur premiere image)", and the exit status of the refused run:
-// one of several videos whose start is unknown.
+// The refusal of one of several videos whose start is unknown
+// (Text::REFUSAL_VIDEO_WITHOUT_TIME), and the exit status of the refused run.
 int report_video_without_time(std::string_view path);
 
 // The refusals of a derotated video (/R), each on standard error with the
-// exit status of the refused run: "/R demande une video /V" without /V, and
-// "La derotation ne gere pas la mosaique de <path> (ColorID <n>)" for a
-// colour kind that is neither mono, RGB, BGR nor one of the four Bayer
+// exit status of the refused run: Text::REFUSAL_DEROTATION_NEEDS_VIDEO
+// without /V, and Text::REFUSAL_MOSAIC_NOT_DEROTATED (the path and the
+// ColorID) for a colour kind that is neither mono, RGB, BGR nor one of the four Bayer
 // mosaics.
 int report_derotation_needs_video();
 int report_mosaic_not_derotated(std::string_view path, int color_id);
 
-// Writes "Erreur de lecture de <path> : <reason>" to standard error and
+// Writes Text::FAILURE_READ (the path and the reason) to standard error and
 // returns the exit status of a run whose video could not be read to the end.
 int report_read_error(std::string_view path, std::string_view reason);
 
 // The files a run reads or writes, by what they are to it.
 enum class FileRole { VIDEO, LIST, PICTURE, TABLE, DEROTATED_VIDEO };
 
-// Fichiers en conflit : <path> est aussi <role> ("la video /V", "la liste
-// rot.lst", "l'image /G", "le tableau /CSV", "la video /R"; in a night of
-// several videos an output of one video is "la liste de <video>" or "la
-// video /R de <video>"), and the exit status of the refused run: an output
-// that would replace a video or another output.
+// Text::REFUSAL_FILE_CLASH: path is also the file of the given role (one of
+// the Text::ROLE_ texts; in a night of several videos an output of one video
+// is named with of_video, Text::ROLE_LIST_OF_VIDEO or
+// Text::ROLE_DEROTATED_VIDEO_OF_VIDEO), and the exit status of the refused
+// run: an output that would replace a video or another output.
 int report_file_clash(std::string_view path, FileRole role, std::string_view of_video = {});
 
 // Tells on standard error that rot.lst could not be created at path, for
 // the given reason, and that the list goes to the screen instead.
 void report_list_on_screen(const char* path, const char* reason);
 
-// Writes "Erreur d'ecriture de <path> : <reason>" to standard error and
+// Writes Text::FAILURE_WRITE (the path and the reason) to standard error and
 // returns the exit status of a run whose list file could not be written.
 int report_write_error(const char* path, const char* reason);
 
-// Writes "Impossible de creer <path> : <reason>" to standard error and
+// Writes Text::FAILURE_NOT_CREATED (the path and the reason) to standard error and
 // returns the exit status of a run that could not make a file it was asked
 // for (the picture, the table).
 int report_not_created(const char* path, const char* reason);
 
-// Writes "Erreur d'ecriture sur la sortie standard : <reason>" to standard
-// error and returns the exit status of a run whose report or screen list was
+// Writes Text::FAILURE_STANDARD_OUTPUT (the reason) to standard error and returns the exit status of a run whose report or screen list was
 // lost.
 int report_output_error(const char* reason);
 
