@@ -79,3 +79,29 @@ TEST(InputFile, IsReadAtOffsetsBeyondFourGigabytes) {
 
 }  // namespace
 }  // namespace rotchamp
+
+// A night names each video's list and derotated video after the video's
+// file name less its ".ser", in any case.
+TEST(VideoStem, IsTheFileNameLessItsSerEnding) {
+  struct StemCase {
+    const char* path;
+    const char* stem;
+  };
+  const StemCase cases[] = {
+      {"jupiter_01.ser", "jupiter_01"},
+      {"nuit/jupiter_01.ser", "jupiter_01"},
+      {"nuit/Jup.SER", "Jup"},
+      {"a.Ser", "a"},
+      {"capture.avi", "capture.avi"},
+      {"clip.ser.bak", "clip.ser.bak"},
+      {".ser", ".ser"},
+      {"nuit/.ser", ".ser"},
+#ifdef _WIN32
+      {"c:\\nuit\\lune.ser", "lune"},
+      {"c:lune.ser", "lune"},
+#else
+      {"nuit\\lune.ser", "nuit\\lune"},  // a backslash is part of a name here
+#endif
+  };
+  for (const StemCase& c : cases) EXPECT_EQ(rotchamp::video_stem(c.path), c.stem) << c.path;
+}

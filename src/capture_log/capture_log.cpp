@@ -408,12 +408,7 @@ const struct {
 }  // namespace
 
 std::vector<std::string> capture_log_paths(const std::string& video_path) {
-  std::string name = video_path;
-  if (name.size() >= 4) {
-    std::string ending = name.substr(name.size() - 4);
-    for (char& c : ending) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (ending == ".ser") name.resize(name.size() - 4);
-  }
+  const std::string name = without_ser_ending(video_path);
   std::vector<std::string> paths;
   for (const auto& kind : LOG_KINDS) paths.push_back(name + kind.ending);
   return paths;

@@ -19,6 +19,26 @@
 
 namespace rotchamp {
 
+std::size_t last_component_start(std::string_view path) {
+  std::size_t start = path.size();
+#ifdef _WIN32
+  while (start > 0 && path[start - 1] != '/' && path[start - 1] != '\\') --start;
+  if (start == 0 && path.size() >= 2 && path[1] == ':') start = 2;
+#else
+  while (start > 0 && path[start - 1] != '/') --start;
+#endif
+  return start;
+}
+
+std::string without_ser_ending(const std::string& path) {
+  if (path.size() <= 4) return path;
+  std::string ending = path.substr(path.size() - 4);
+  for (char& c : ending) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return ending == ".ser" ? path.substr(0, path.size() - 4) : path;
+}
+
+std::string video_stem(const std::string& path) { return without_ser_ending(path.substr(last_component_start(path))); }
+
 #ifdef _WIN32
 
 std::string file_in_directory(const std::string& work_dir, const std::string& name) {
@@ -27,13 +47,6 @@ std::string file_in_directory(const std::string& work_dir, const std::string& na
 }
 
 std::string list_file_path(const std::string& work_dir) { return file_in_directory(work_dir, "rot.lst"); }
-
-std::string video_stem(const std::string& path) {
-  const std::size_t cut = path.find_last_of("/\\:");
-  std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-  if (name.size() > 4 && (name.ends_with(".ser") || name.ends_with(".SER"))) name.resize(name.size() - 4);
-  return name;
-}
 
 void prepare_process() {}
 
@@ -105,13 +118,6 @@ std::string file_in_directory(const std::string& work_dir, const std::string& na
 }
 
 std::string list_file_path(const std::string& work_dir) { return file_in_directory(work_dir, "rot.lst"); }
-
-std::string video_stem(const std::string& path) {
-  const std::size_t cut = path.find_last_of('/');
-  std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-  if (name.size() > 4 && (name.ends_with(".ser") || name.ends_with(".SER"))) name.resize(name.size() - 4);
-  return name;
-}
 
 #endif
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace rotchamp {
 
@@ -27,8 +28,8 @@ namespace rotchamp {
 // dropped by the system, so "c:\wks" and "c:\wks\" name the same file),
 // except after a text that already ends with a dot, which only "\" follows:
 // "." gives ".\rot.lst" and ".." gives "..\rot.lst", not the parent's or
-// the grandparent's rot.lst that ".\" would make of them. On other systems "/" and "\" both separate directories: an empty directory
-// gives "rot.lst", any other gives rot.lst inside it ("wks", "wks/" and
+// the grandparent's rot.lst that ".\" would make of them. On other systems
+// "/" and "\" both separate directories: an empty directory gives "rot.lst", any other gives rot.lst inside it ("wks", "wks/" and
 // "wks\" all give "wks/rot.lst").
 std::string list_file_path(const std::string& work_dir);
 
@@ -36,8 +37,17 @@ std::string list_file_path(const std::string& work_dir);
 // composes rot.lst's (list_file_path(d) is file_in_directory(d, "rot.lst")).
 std::string file_in_directory(const std::string& work_dir, const std::string& name);
 
-// The last component of a path ("/" or, on Windows, "\\" or ":" before it),
-// less a final ".ser" or ".SER": "nuit/jupiter_01.ser" gives "jupiter_01".
+// Where the last component of a path starts: after its last "/" (on
+// Windows also "\\"), or on Windows after the ":" of a drive ("c:*.ser");
+// 0 for a path of one component.
+std::size_t last_component_start(std::string_view path);
+
+// The path less a final ".ser" in any case ("nuit/Jup.SER" gives
+// "nuit/Jup"); a path of 4 characters or fewer is kept whole.
+std::string without_ser_ending(const std::string& path);
+
+// The last component of a path less a final ".ser": "nuit/jupiter_01.ser"
+// gives "jupiter_01".
 std::string video_stem(const std::string& path);
 
 // Readies the process for its output, before anything is opened or written:

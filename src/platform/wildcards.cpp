@@ -17,25 +17,6 @@ namespace {
 
 char folded(char c, bool ignore_case) { return ignore_case && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool is_separator(char c) {
-#ifdef _WIN32
-  return c == '/' || c == '\\';
-#else
-  return c == '/';
-#endif
-}
-
-// Where the last component of a path starts: after its last separator, or
-// on Windows after the ":" of a drive ("c:*.ser").
-std::size_t last_component(const std::string& path) {
-  std::size_t start = path.size();
-  while (start > 0 && !is_separator(path[start - 1])) --start;
-#ifdef _WIN32
-  if (start == 0 && path.size() >= 2 && path[1] == ':') start = 2;
-#endif
-  return start;
-}
-
 // The names of a directory's entries that are not directories; false when
 // it cannot be read.
 #ifdef _WIN32
@@ -106,7 +87,7 @@ bool matches_wildcards(std::string_view pattern, std::string_view name, bool ign
 }
 
 std::vector<std::string> expand_wildcards(const std::string& pattern, bool ignore_case) {
-  const std::size_t start = last_component(pattern);
+  const std::size_t start = last_component_start(pattern);
   const std::string directory = pattern.substr(0, start);
   const std::string last = pattern.substr(start);
   std::vector<std::string> names;
