@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "picture/picture.hpp"
 #include "texts/texts.hpp"
@@ -321,7 +322,7 @@ struct LegendItem {
   bool filled = false;
 };
 
-void legend(std::string& out, const Frame& f, std::initializer_list<LegendItem> items) {
+void legend(std::string& out, const Frame& f, const std::vector<LegendItem>& items) {
   double x = f.left;
   const double y = f.top - 10;
   for (const LegendItem& item : items) {
@@ -454,18 +455,10 @@ void rate_plot(std::string& out, const PictureTexts& texts, const SequenceCurves
   const bool marked = s.zenith_inside && std::isfinite(x);
   const std::string zenith = fill(Text::PICTURE_CLOSEST_TO_ZENITH, {degrees_text(s.zenith_distance, 2),
                                                                     when_text(texts.clock, s.zenith_seconds)});
-  const bool videos = !s.videos.empty();
-  const char* rate = text(Text::PICTURE_RATE_LEGEND);
-  const char* bands = text(Text::PICTURE_VIDEOS);
-  if (marked && videos) {
-    legend(out, f, {{RATE_COLOUR, rate}, {SEQUENCE_COLOUR, bands, true}, {MARK_COLOUR, zenith}});
-  } else if (videos) {
-    legend(out, f, {{RATE_COLOUR, rate}, {SEQUENCE_COLOUR, bands, true}});
-  } else if (marked) {
-    legend(out, f, {{RATE_COLOUR, rate}, {MARK_COLOUR, zenith}});
-  } else {
-    legend(out, f, {{RATE_COLOUR, text(Text::PICTURE_RATE_LEGEND)}});
-  }
+  std::vector<LegendItem> items = {{RATE_COLOUR, text(Text::PICTURE_RATE_LEGEND)}};
+  if (!s.videos.empty()) items.push_back({SEQUENCE_COLOUR, text(Text::PICTURE_VIDEOS), true});
+  if (marked) items.push_back({MARK_COLOUR, zenith});
+  legend(out, f, items);
   video_bands(out, "vitesse", f, s);
   curve(out, "vitesse", f, s.seconds, s.rate, RATE_COLOUR, 2.5);
   if (marked) line(out, x, f.top, x, f.top + f.height, MARK_COLOUR, 2, " stroke-dasharray=\"6 4\"");
