@@ -41,6 +41,21 @@ struct LogCase {
   std::uint32_t frames;
 };
 
+using LogReader = bool (*)(std::string_view text, rotchamp::CaptureLog& log, std::string& reason);
+
+// Each case read whole: its first and last images and its count.
+template <std::size_t N>
+void expect_read(LogReader read, const LogCase (&cases)[N]) {
+  for (const LogCase& c : cases) {
+    rotchamp::CaptureLog log;
+    std::string reason;
+    ASSERT_TRUE(read(c.text, log, reason)) << c.name << ": " << reason;
+    EXPECT_EQ(log.first, c.first) << c.name;
+    EXPECT_EQ(log.last, c.last) << c.name;
+    EXPECT_EQ(log.frames, c.frames) << c.name;
+  }
+}
+
 TEST(TxtLog, GivesTheUtcOfTheFirstAndLastImages) {
   const LogCase cases[] = {
       {"example", EXAMPLE, ser_ticks(2019, 6, 8, 17, 41, 26.41), ser_ticks(2019, 6, 8, 17, 41, 56.435), 64},
@@ -94,14 +109,7 @@ TEST(TxtLog, GivesTheUtcOfTheFirstAndLastImages) {
        "LT = UT -5 h \nFrames captured = 64\nStart(UT)=000000\n\n",
        ser_ticks(2019, 6, 8, 17, 41, 26.41), ser_ticks(2019, 6, 8, 17, 41, 56.435), 64},
   };
-  for (const LogCase& c : cases) {
-    CaptureLog log;
-    std::string reason;
-    ASSERT_TRUE(read_txt_log(c.text, log, reason)) << c.name << ": " << reason;
-    EXPECT_EQ(log.first, c.first) << c.name;
-    EXPECT_EQ(log.last, c.last) << c.name;
-    EXPECT_EQ(log.frames, c.frames) << c.name;
-  }
+  expect_read(read_txt_log, cases);
 }
 
 struct Refusal {
@@ -193,14 +201,7 @@ TEST(CameraSettingsLog, GivesTheUtcOfTheFirstAndLastImages) {
        "EndCapture = 2026-12-24T21:31:00Z\nFrameCount = 1801\n[Other]\nStartCapture=2000-01-01T00:00:00Z\n",
        ser_ticks(2026, 12, 24, 21, 30, 0), ser_ticks(2026, 12, 24, 21, 31, 0), 1801},
   };
-  for (const LogCase& c : cases) {
-    CaptureLog log;
-    std::string reason;
-    ASSERT_TRUE(read_camera_settings_log(c.text, log, reason)) << c.name << ": " << reason;
-    EXPECT_EQ(log.first, c.first) << c.name;
-    EXPECT_EQ(log.last, c.last) << c.name;
-    EXPECT_EQ(log.frames, c.frames) << c.name;
-  }
+  expect_read(read_camera_settings_log, cases);
 }
 
 TEST(CameraSettingsLog, RefusesEachFieldOutOfItsRangeWithItsReason) {
