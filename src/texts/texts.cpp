@@ -38,31 +38,23 @@ const char* text_in(Language language, Text key) {
 const char* text(Text key) { return text_in(chosen, key); }
 
 void TextValue::append_to(std::string& out, char conversion, int precision) const {
+  if (kind_ == Kind::WORDS) {  // words stand as they are under any specifier
+    out.append(words_);
+    return;
+  }
   char digits[400];  // the largest double has 309 integer digits
   char* end = digits;
   switch (conversion) {
     case 's':
-      if (kind_ == Kind::WORDS) {
-        out.append(words_);
-        return;
-      }
       end = kind_ == Kind::WHOLE ? std::to_chars(digits, digits + sizeof digits, whole_).ptr
                                  : std::to_chars(digits, digits + sizeof digits, real_).ptr;
       break;
     case 'd':
     case 'u':
-      if (kind_ == Kind::WORDS) {
-        out.append(words_);
-        return;
-      }
       end = kind_ == Kind::WHOLE ? std::to_chars(digits, digits + sizeof digits, whole_).ptr
                                  : std::to_chars(digits, digits + sizeof digits, static_cast<long long>(real_)).ptr;
       break;
     default:  // 'f': printf's "%.<precision>f", rounded to nearest on the exact value
-      if (kind_ == Kind::WORDS) {
-        out.append(words_);
-        return;
-      }
       end = std::to_chars(digits, digits + sizeof digits, kind_ == Kind::WHOLE ? static_cast<double>(whole_) : real_,
                           std::chars_format::fixed, precision)
                 .ptr;
